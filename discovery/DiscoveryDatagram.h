@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace wg {
+
+inline constexpr std::uint16_t DiscoveryPort = 30718;
+inline constexpr std::size_t DiscoveryReplySize = 16;
+inline constexpr std::array<std::byte, 8> DiscoveryRequest{
+    std::byte{0x00}, std::byte{0x00}, std::byte{0x00}, std::byte{0x00},
+    std::byte{0x57}, std::byte{0x47}, std::byte{0x00}, std::byte{0x00}};
+
+// One answering device.
+struct TDiscoveryEntry {
+    std::string Host;
+    std::string Version;
+
+    friend bool operator==(const TDiscoveryEntry&, const TDiscoveryEntry&) = default;
+};
+
+// Turns one received datagram into an entry, or nothing when it is not a reply.
+// The host is the sender's address as the socket reported it, never anything from the payload.
+std::optional<TDiscoveryEntry> DecodeReply(std::span<const std::byte> payload,
+                                           std::string_view senderAddress);
+
+} // namespace wg

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace wg {
+
+// Every failure of the discovery socket that reaches the user.
+class ESocketError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a system socket error code means, independent of the platform's numbering.
+enum class TSocketFault {
+    Other,
+    AccessDenied,
+    AddressInUse,
+    AddressNotAvailable,
+    ConnectionRefused,
+    ConnectionReset,
+    HostDown,
+    HostUnreachable,
+    Interrupted,
+    InvalidArgument,
+    MessageTooLong,
+    NetworkDown,
+    NetworkReset,
+    NetworkUnreachable,
+    NoBufferSpace,
+    NotASocket,
+    TimedOut,
+    TooManySockets,
+    WouldBlock,
+};
+
+// Implemented by the platform layer.
+TSocketFault ClassifySocketError(int code);
+
+// "Socket Error # <code>\r\n<description>"; an unknown code gives an empty second line.
+std::string SocketErrorText(int code);
+
+[[noreturn]] void ThrowSocketError(int code);
+
+} // namespace wg

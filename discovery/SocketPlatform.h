@@ -1,0 +1,76 @@
+#pragma once
+
+// The few calls in which the system's sockets libraries differ.
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <netinet/in.h>
+#include <sys/socket.h>
+#endif
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <span>
+
+namespace wg::platform {
+
+#ifdef _WIN32
+using NativeSocket = SOCKET;
+inline const NativeSocket InvalidSocket = INVALID_SOCKET;
+using AddressLength = int;
+#else
+using NativeSocket = int;
+inline constexpr NativeSocket InvalidSocket = -1;
+using AddressLength = socklen_t;
+#endif
+
+// Starts the sockets library once per process, before the first socket; it stays up until exit.
+void EnsureSocketLibrary();
+
+int LastSocketError();
+void CloseSocket(NativeSocket socket);
+void ShutdownSending(NativeSocket socket);
+
+// Bytes sent, or -1 with LastSocketError() set.
+long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to);
+
+// The datagram's length, or nothing when the receive failed or the datagram was longer than the
+// buffer (then it is dropped whole).
+std::optional<std::size_t> ReceiveDatagram(NativeSocket socket, std::span<std::byte> buffer,
+                                           sockaddr_in& from);
+
+// Waits for a socket to become readable; another thread can end the wait at once with Wake.
+class TSocketWaiter {
+public:
+    enum class TResult { Readable, TimedOut, Woken };
+
+    explicit TSocketWaiter(NativeSocket socket);
+    ~TSocketWaiter();
+    TSocketWaiter(const TSocketWaiter&) = delete;
+    TSocketWaiter& operator=(const TSocketWaiter&) = delete;
+
+    TResult Wait(std::chrono::milliseconds timeout);
+    void Wake();
+
+private:
+    NativeSocket Socket;
+#ifdef _WIN32
+    void Release();
+
+    WSAEVENT SocketEvent = WSA_INVALID_EVENT;
+    WSAEVENT WakeEvent = WSA_INVALID_EVENT;
+#else
+    int WakePipe[2] = {-1, -1};
+#endif
+};
+
+} // namespace wg::platform

@@ -1,0 +1,115 @@
+#include "SocketError.h"
+#include "SocketPlatform.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace wg {
+
+TSocketFault ClassifySocketError(int code) {
+    switch (code) {
+    case EACCES:
+    case EPERM:
+        return TSocketFault::AccessDenied;
+    case EADDRINUSE:
+        return TSocketFault::AddressInUse;
+    case EADDRNOTAVAIL:
+        return TSocketFault::AddressNotAvailable;
+    case ECONNREFUSED:
+        return TSocketFault::ConnectionRefused;
+    case ECONNRESET:
+        return TSocketFault::ConnectionReset;
+    case EHOSTDOWN:
+        return TSocketFault::HostDown;
+    case EHOSTUNREACH:
+        return TSocketFault::HostUnreachable;
+    case EINTR:
+        return TSocketFault::Interrupted;
+    case EINVAL:
+        return TSocketFault::InvalidArgument;
+    case EMSGSIZE:
+        return TSocketFault::MessageTooLong;
+    case ENETDOWN:
+        return TSocketFault::NetworkDown;
+    case ENETRESET:
+        return TSocketFault::NetworkReset;
+    case ENETUNREACH:
+        return TSocketFault::NetworkUnreachable;
+    case ENOBUFS:
+        return TSocketFault::NoBufferSpace;
+    case ENOTSOCK:
+        return TSocketFault::NotASocket;
+    case ETIMEDOUT:
+        return TSocketFault::TimedOut;
+    case EMFILE:
+    case ENFILE:
+        return TSocketFault::TooManySockets;
+    case EWOULDBLOCK:
+        return TSocketFault::WouldBlock;
+    default:
+        return TSocketFault::Other;
+    }
+}
+
+namespace platform {
+
+void EnsureSocketLibrary() {}
+
+int LastSocketError() {
+    return errno;
+}
+
+void CloseSocket(NativeSocket socket) {
+    ::close(socket);
+}
+
+void ShutdownSending(NativeSocket socket) {
+    ::shutdown(socket, SHUT_WR);
+}
+
+long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to) {
+    return ::sendto(socket, payload.data(), payload.size(), 0,
+                    reinterpret_cast<const sockaddr*>(&to), sizeof to);
+}
+
+std::optional<std::size_t> ReceiveDatagram(NativeSocket socket, std::span<std::byte> buffer,
+                                           sockaddr_in& from) {
+    socklen_t fromLength = sizeof from;
+    // MSG_TRUNC makes the system report the datagram's real length, so an oversize one is seen.
+    const ssize_t received = ::recvfrom(socket, buffer.data(), buffer.size(), MSG_TRUNC,
+                                        reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (received < 0 || static_cast<std::size_t>(received) > buffer.size())
+        return std::nullopt;
+    return static_cast<std::size_t>(received);
+}
+
+TSocketWaiter::TSocketWaiter(NativeSocket socket)
+    : Socket(socket) {
+    if (::pipe2(WakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        ThrowSocketError(errno);
+}
+
+TSocketWaiter::~TSocketWaiter() {
+    ::close(WakePipe[0]);
+    ::close(WakePipe[1]);
+}
+
+TSocketWaiter::TResult TSocketWaiter::Wait(std::chrono::milliseconds timeout) {
+    pollfd watched[2] = {{Socket, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
+    const int ready = ::poll(watched, 2, static_cast<int>(timeout.count()));
+    if (ready > 0 && watched[1].revents != 0)
+        return TResult::Woken;
+    if (ready > 0 && watched[0].revents != 0)
+        return TResult::Readable;
+    return TResult::TimedOut;
+}
+
+void TSocketWaiter::Wake() {
+    const char signal = 1;
+    [[maybe_unused]] const ssize_t written = ::write(WakePipe[1], &signal, 1);
+}
+
+} // namespace platform
+} // namespace wg

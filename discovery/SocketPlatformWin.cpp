@@ -1,0 +1,172 @@
+#include "SocketError.h"
+#include "SocketPlatform.h"
+
+#include <string>
+
+namespace wg {
+
+TSocketFault ClassifySocketError(int code) {
+    switch (code) {
+    case WSAEACCES:
+        return TSocketFault::AccessDenied;
+    case WSAEADDRINUSE:
+        return TSocketFault::AddressInUse;
+    case WSAEADDRNOTAVAIL:
+        return TSocketFault::AddressNotAvailable;
+    case WSAECONNREFUSED:
+        return TSocketFault::ConnectionRefused;
+    case WSAECONNRESET:
+        return TSocketFault::ConnectionReset;
+    case WSAEHOSTDOWN:
+        return TSocketFault::HostDown;
+    case WSAEHOSTUNREACH:
+        return TSocketFault::HostUnreachable;
+    case WSAEINTR:
+        return TSocketFault::Interrupted;
+    case WSAEINVAL:
+        return TSocketFault::InvalidArgument;
+    case WSAEMSGSIZE:
+        return TSocketFault::MessageTooLong;
+    case WSAENETDOWN:
+        return TSocketFault::NetworkDown;
+    case WSAENETRESET:
+        return TSocketFault::NetworkReset;
+    case WSAENETUNREACH:
+        return TSocketFault::NetworkUnreachable;
+    case WSAENOBUFS:
+        return TSocketFault::NoBufferSpace;
+    case WSAENOTSOCK:
+        return TSocketFault::NotASocket;
+    case WSAETIMEDOUT:
+        return TSocketFault::TimedOut;
+    case WSAEMFILE:
+        return TSocketFault::TooManySockets;
+    case WSAEWOULDBLOCK:
+        return TSocketFault::WouldBlock;
+    default:
+        return TSocketFault::Other;
+    }
+}
+
+namespace platform {
+
+namespace {
+
+std::string SystemMessage(DWORD code) {
+    char text[512] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, text, sizeof text, nullptr);
+    std::string message(text, length);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+        message.pop_back();
+    return message;
+}
+
+// Holds the library for the life of the process; released after the last socket is gone.
+class TSocketLibrary {
+public:
+    TSocketLibrary() {
+        Module = LoadLibraryA("WS2_32.DLL");
+        if (Module == nullptr)
+            throw ESocketError("Error on loading Winsock2 library (WS2_32.DLL): " +
+                               SystemMessage(GetLastError()));
+        WSADATA data{};
+        if (WSAStartup(MAKEWORD(2, 2), &data) != 0) {
+            FreeLibrary(Module);
+            throw ESocketError("Winsock Initialization Error.");
+        }
+    }
+    ~TSocketLibrary() {
+        WSACleanup();
+        FreeLibrary(Module);
+    }
+    TSocketLibrary(const TSocketLibrary&) = delete;
+    TSocketLibrary& operator=(const TSocketLibrary&) = delete;
+
+private:
+    HMODULE Module = nullptr;
+};
+
+} // namespace
+
+void EnsureSocketLibrary() {
+    static TSocketLibrary library;
+}
+
+int LastSocketError() {
+    return WSAGetLastError();
+}
+
+void CloseSocket(NativeSocket socket) {
+    ::closesocket(socket);
+}
+
+void ShutdownSending(NativeSocket socket) {
+    ::shutdown(socket, SD_SEND);
+}
+
+long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to) {
+    return ::sendto(socket, reinterpret_cast<const char*>(payload.data()),
+                    static_cast<int>(payload.size()), 0, reinterpret_cast<const sockaddr*>(&to),
+                    sizeof to);
+}
+
+std::optional<std::size_t> ReceiveDatagram(NativeSocket socket, std::span<std::byte> buffer,
+                                           sockaddr_in& from) {
+    int fromLength = sizeof from;
+    // An oversize datagram fails with WSAEMSGSIZE and a connection-reset report with
+    // WSAECONNRESET; both are dropped like any other failed receive.
+    const int received =
+        ::recvfrom(socket, reinterpret_cast<char*>(buffer.data()), static_cast<int>(buffer.size()),
+                   0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (received == SOCKET_ERROR)
+        return std::nullopt;
+    return static_cast<std::size_t>(received);
+}
+
+TSocketWaiter::TSocketWaiter(NativeSocket socket)
+    : Socket(socket) {
+    SocketEvent = WSACreateEvent();
+    WakeEvent = WSACreateEvent();
+    if (SocketEvent == WSA_INVALID_EVENT || WakeEvent == WSA_INVALID_EVENT ||
+        WSAEventSelect(Socket, SocketEvent, FD_READ) != 0) {
+        const int code = WSAGetLastError();
+        Release();
+        ThrowSocketError(code);
+    }
+}
+
+TSocketWaiter::~TSocketWaiter() {
+    Release();
+}
+
+void TSocketWaiter::Release() {
+    if (SocketEvent != WSA_INVALID_EVENT) {
+        WSAEventSelect(Socket, SocketEvent, 0);
+        WSACloseEvent(SocketEvent);
+    }
+    if (WakeEvent != WSA_INVALID_EVENT)
+        WSACloseEvent(WakeEvent);
+    SocketEvent = WakeEvent = WSA_INVALID_EVENT;
+}
+
+TSocketWaiter::TResult TSocketWaiter::Wait(std::chrono::milliseconds timeout) {
+    const WSAEVENT events[2] = {WakeEvent, SocketEvent};
+    const DWORD which =
+        WSAWaitForMultipleEvents(2, events, FALSE, static_cast<DWORD>(timeout.count()), FALSE);
+    if (which == WSA_WAIT_EVENT_0)
+        return TResult::Woken;
+    if (which == WSA_WAIT_EVENT_0 + 1) {
+        WSANETWORKEVENTS happened{};
+        WSAEnumNetworkEvents(Socket, SocketEvent, &happened);
+        return TResult::Readable;
+    }
+    return TResult::TimedOut;
+}
+
+void TSocketWaiter::Wake() {
+    WSASetEvent(WakeEvent);
+}
+
+} // namespace platform
+} // namespace wg

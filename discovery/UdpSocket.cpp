@@ -1,0 +1,89 @@
+#include "UdpSocket.h"
+
+#include "SocketError.h"
+
+#include <cstring>
+
+namespace wg {
+
+namespace {
+
+sockaddr_in ToSockaddr(const TEndpoint& endpoint) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(endpoint.Port);
+    std::memcpy(&address.sin_addr, endpoint.Address.data(), endpoint.Address.size());
+    return address;
+}
+
+TEndpoint FromSockaddr(const sockaddr_in& address) {
+    TEndpoint endpoint;
+    std::memcpy(endpoint.Address.data(), &address.sin_addr, endpoint.Address.size());
+    endpoint.Port = ntohs(address.sin_port);
+    return endpoint;
+}
+
+} // namespace
+
+TUdpSocket::TUdpSocket() {
+    platform::EnsureSocketLibrary();
+    Socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (Socket == platform::InvalidSocket)
+        throw ESocketError("Cannot allocate socket.");
+}
+
+TUdpSocket::~TUdpSocket() {
+    platform::CloseSocket(Socket);
+}
+
+void TUdpSocket::Bind(const TEndpoint& local) {
+    const sockaddr_in address = ToSockaddr(local);
+    if (::bind(Socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return;
+    const int code = platform::LastSocketError();
+    if (ClassifySocketError(code) == TSocketFault::AddressInUse)
+        throw ESocketError("Could not bind socket. Address and port are already in use.");
+    ThrowSocketError(code);
+}
+
+TEndpoint TUdpSocket::LocalEndpoint() const {
+    sockaddr_in address{};
+    platform::AddressLength length = sizeof address;
+    if (::getsockname(Socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        ThrowSocketError(platform::LastSocketError());
+    return FromSockaddr(address);
+}
+
+void TUdpSocket::EnableBroadcast() {
+    // All bits set rather than 1, as the socket has always done.
+    const int permission = -1;
+    if (::setsockopt(Socket, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&permission),
+                     sizeof permission) != 0)
+        ThrowSocketError(platform::LastSocketError());
+}
+
+void TUdpSocket::SendTo(std::span<const std::byte> payload, const TEndpoint& destination) {
+    const long sent = platform::SendDatagram(Socket, payload, ToSockaddr(destination));
+    if (sent < 0) {
+        const int code = platform::LastSocketError();
+        if (ClassifySocketError(code) == TSocketFault::MessageTooLong)
+            throw ESocketError("Package Size Too Big.");
+        ThrowSocketError(code);
+    }
+    if (static_cast<std::size_t>(sent) != payload.size())
+        throw ESocketError("Not all bytes sent.");
+}
+
+std::optional<TUdpSocket::TReceived> TUdpSocket::ReceiveFrom(std::span<std::byte> buffer) {
+    sockaddr_in from{};
+    const auto size = platform::ReceiveDatagram(Socket, buffer, from);
+    if (!size)
+        return std::nullopt;
+    return TReceived{*size, FromSockaddr(from)};
+}
+
+void TUdpSocket::ShutdownSending() {
+    platform::ShutdownSending(Socket);
+}
+
+} // namespace wg

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Endpoint.h"
+#include "SocketPlatform.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+
+namespace wg {
+
+// One IPv4 datagram socket. Failures are thrown as ESocketError with the user-facing text.
+class TUdpSocket {
+public:
+    struct TReceived {
+        std::size_t Size = 0;
+        TEndpoint Sender;
+    };
+
+    TUdpSocket();
+    ~TUdpSocket();
+    TUdpSocket(const TUdpSocket&) = delete;
+    TUdpSocket& operator=(const TUdpSocket&) = delete;
+
+    void Bind(const TEndpoint& local);
+    TEndpoint LocalEndpoint() const;
+    void EnableBroadcast();
+    void SendTo(std::span<const std::byte> payload, const TEndpoint& destination);
+    // Nothing when the receive failed or the datagram did not fit the buffer.
+    std::optional<TReceived> ReceiveFrom(std::span<std::byte> buffer);
+    void ShutdownSending();
+
+    platform::NativeSocket Native() const { return Socket; }
+
+private:
+    platform::NativeSocket Socket;
+};
+
+} // namespace wg

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up, then builds and runs every test: a debug build, then the address+undefined and thread
+# sanitizer builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+status=0
+for preset in dev asan tsan; do
+    echo "=== $preset"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+    ctest --preset "$preset" || status=1
+done
+exit $status

@@ -1,0 +1,100 @@
+#include "DiscoveryDatagram.h"
+#include "SocketError.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace {
+
+using wg::DecodeReply;
+using wg::TDiscoveryEntry;
+
+std::vector<std::byte> Payload(std::size_t size, std::array<std::uint8_t, 4> version = {}) {
+    std::vector<std::byte> payload(size);
+    for (std::size_t i = 0; i < version.size() && 8 + i < size; ++i)
+        payload[8 + i] = std::byte{version[i]};
+    return payload;
+}
+
+TEST(DiscoveryRequest, IsTheEightTagBytes) {
+    const std::vector<std::byte> expected{std::byte{0}, std::byte{0},    std::byte{0},
+                                          std::byte{0}, std::byte{0x57}, std::byte{0x47},
+                                          std::byte{0}, std::byte{0}};
+    EXPECT_EQ(std::vector<std::byte>(wg::DiscoveryRequest.begin(), wg::DiscoveryRequest.end()),
+              expected);
+    EXPECT_EQ(wg::DiscoveryPort, 30718);
+}
+
+class RejectedSize : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(RejectedSize, YieldsNothing) {
+    EXPECT_FALSE(DecodeReply(Payload(GetParam(), {1, 2, 3, 4}), "10.0.0.5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(NotSixteenBytes, RejectedSize, testing::Values(0u, 8u, 15u, 17u, 8192u));
+
+TEST(DecodeReply, RequestEchoIsNotAReply) {
+    EXPECT_FALSE(DecodeReply(wg::DiscoveryRequest, "10.0.0.5"));
+}
+
+struct VersionCase {
+    std::array<std::uint8_t, 4> Bytes;
+    const char* Text;
+};
+
+class VersionText : public testing::TestWithParam<VersionCase> {};
+
+TEST_P(VersionText, IsBuiltFromBytesEightToEleven) {
+    const auto entry = DecodeReply(Payload(16, GetParam().Bytes), "10.0.0.5");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(*entry, (TDiscoveryEntry{"10.0.0.5", GetParam().Text}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, VersionText,
+                         testing::Values(VersionCase{{0, 0, 0, 0}, "WrenGate v0.0.0.0"},
+                                         VersionCase{{255, 255, 255, 255},
+                                                     "WrenGate v255.255.255.255"},
+                                         VersionCase{{1, 2, 10, 0}, "WrenGate v1.2.10.0"}));
+
+TEST(DecodeReply, HostComesFromTheSenderNeverThePayload) {
+    auto payload = Payload(16, {1, 0, 0, 0});
+    const std::string_view text = "192.168.9.9";
+    for (std::size_t i = 0; i < 8; ++i)
+        payload[i] = std::byte(text[i]);
+    payload[12] = std::byte{192};
+    payload[13] = std::byte{168};
+    payload[14] = std::byte{9};
+    payload[15] = std::byte{9};
+    EXPECT_EQ(DecodeReply(payload, "10.1.2.3")->Host, "10.1.2.3");
+}
+
+TEST(DecodeReply, SameReplyTwiceGivesTwoEqualEntries) {
+    const auto payload = Payload(16, {3, 1, 4, 1});
+    const auto first = DecodeReply(payload, "10.0.0.7");
+    const auto second = DecodeReply(payload, "10.0.0.7");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(*first, *second);
+}
+
+struct ErrorTextCase {
+    int Code;
+    const char* Text;
+};
+
+class SocketErrorText : public testing::TestWithParam<ErrorTextCase> {};
+
+TEST_P(SocketErrorText, NamesCodeAndDescription) {
+    EXPECT_EQ(wg::SocketErrorText(GetParam().Code), GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SocketErrorText,
+    testing::Values(ErrorTextCase{ENETUNREACH, "Socket Error # 101\r\nNetwork is unreachable."},
+                    ErrorTextCase{ENETDOWN, "Socket Error # 100\r\nNetwork is down."},
+                    ErrorTextCase{EHOSTUNREACH, "Socket Error # 113\r\nNo route to host."},
+                    ErrorTextCase{EACCES, "Socket Error # 13\r\nPermission denied."},
+                    ErrorTextCase{9999, "Socket Error # 9999\r\n"}));
+
+} // namespace

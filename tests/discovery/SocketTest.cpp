@@ -1,0 +1,183 @@
+#include "DiscoverySocket.h"
+#include "SocketError.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using wg::TDiscoveryEntry;
+using wg::TEndpoint;
+
+constexpr std::array<std::uint8_t, 4> Loopback{127, 0, 0, 1};
+
+// Collects what the listener hands over, so the test can wait for it.
+class TEntryLog {
+public:
+    void Add(TDiscoveryEntry&& entry) {
+        std::lock_guard lock(Mutex);
+        Entries.push_back(std::move(entry));
+        Changed.notify_all();
+    }
+    std::vector<TDiscoveryEntry> WaitFor(std::size_t count,
+                                         std::chrono::milliseconds timeout = 5s) {
+        std::unique_lock lock(Mutex);
+        Changed.wait_for(lock, timeout, [&] { return Entries.size() >= count; });
+        return Entries;
+    }
+
+private:
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    std::vector<TDiscoveryEntry> Entries;
+};
+
+// A device on loopback: receives the request and answers with what the test asks for.
+class TLoopbackPeer {
+public:
+    TLoopbackPeer() { Socket.Bind({Loopback, 0}); }
+
+    TEndpoint Endpoint() const { return Socket.LocalEndpoint(); }
+
+    TEndpoint ReceiveRequest(std::vector<std::byte>& payload) {
+        wg::platform::TSocketWaiter waiter(Socket.Native());
+        EXPECT_EQ(waiter.Wait(5s), wg::platform::TSocketWaiter::TResult::Readable);
+        payload.resize(65536);
+        const auto received = Socket.ReceiveFrom(payload);
+        EXPECT_TRUE(received);
+        payload.resize(received ? received->Size : 0);
+        return received ? received->Sender : TEndpoint{};
+    }
+
+    void Send(const TEndpoint& to, std::size_t size, std::array<std::uint8_t, 4> version = {}) {
+        std::vector<std::byte> payload(size);
+        for (std::size_t i = 0; i < version.size() && 8 + i < size; ++i)
+            payload[8 + i] = std::byte{version[i]};
+        Socket.SendTo(payload, to);
+    }
+
+private:
+    wg::TUdpSocket Socket;
+};
+
+class DiscoverySocketTest : public testing::Test {
+protected:
+    TEntryLog Log;
+    TLoopbackPeer Peer;
+    wg::TDiscoverySocket Discovery{[this](TDiscoveryEntry&& entry) { Log.Add(std::move(entry)); },
+                                   Peer.Endpoint()};
+
+    void SetUp() override { Discovery.Open(); }
+
+    TEndpoint ProgramOnLoopback() const { return {Loopback, Discovery.LocalEndpoint().Port}; }
+};
+
+TEST_F(DiscoverySocketTest, EverySearchSendsTheRequestFromTheListeningPort) {
+    for (int search = 0; search < 2; ++search) {
+        Discovery.SendRequest();
+        std::vector<std::byte> payload;
+        const TEndpoint from = Peer.ReceiveRequest(payload);
+        EXPECT_EQ(from.Port, Discovery.LocalEndpoint().Port);
+        EXPECT_EQ(payload,
+                  std::vector<std::byte>(wg::DiscoveryRequest.begin(), wg::DiscoveryRequest.end()));
+    }
+}
+
+TEST_F(DiscoverySocketTest, ReplyToTheRequestBecomesAnEntryNamingTheSender) {
+    Discovery.SendRequest();
+    std::vector<std::byte> payload;
+    const TEndpoint program = Peer.ReceiveRequest(payload);
+    Peer.Send({Loopback, program.Port}, 16, {1, 2, 10, 0});
+    EXPECT_EQ(Log.WaitFor(1), (std::vector<TDiscoveryEntry>{{"127.0.0.1", "WrenGate v1.2.10.0"}}));
+}
+
+TEST_F(DiscoverySocketTest, BurstArrivesCompleteAndInOrder) {
+    constexpr std::size_t Count = 1000;
+    std::vector<TDiscoveryEntry> expected;
+    for (std::size_t i = 0; i < Count; ++i) {
+        const std::array<std::uint8_t, 4> version{0, 0, static_cast<std::uint8_t>(i >> 8),
+                                                  static_cast<std::uint8_t>(i)};
+        Peer.Send(ProgramOnLoopback(), 16, version);
+        expected.push_back({"127.0.0.1", "WrenGate v0.0." + std::to_string(i >> 8) + "." +
+                                             std::to_string(i & 0xFF)});
+    }
+    EXPECT_EQ(Log.WaitFor(Count), expected);
+}
+
+// Each odd datagram is followed by a valid reply: only the reply may appear, and it must.
+class OddDatagram : public DiscoverySocketTest, public testing::WithParamInterface<std::size_t> {};
+
+TEST_P(OddDatagram, IsDroppedAndTheListenerGoesOn) {
+    Peer.Send(ProgramOnLoopback(), GetParam(), {9, 9, 9, 9});
+    Peer.Send(ProgramOnLoopback(), 16, {4, 3, 2, 1});
+    // Receive order is kept, so a wrongly accepted odd datagram would be the first entry.
+    EXPECT_EQ(Log.WaitFor(1), (std::vector<TDiscoveryEntry>{{"127.0.0.1", "WrenGate v4.3.2.1"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OddDatagram,
+                         testing::Values(0u, 8u, 15u, 17u, 8192u, 8193u, 9000u));
+
+TEST_F(DiscoverySocketTest, CloseWhileIdleIsPrompt) {
+    const auto started = std::chrono::steady_clock::now();
+    Discovery.Close();
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_FALSE(Discovery.IsOpen());
+    EXPECT_LT(took, 900ms);
+    std::cout << "close while idle took " << std::chrono::duration<double, std::milli>(took).count()
+              << " ms\n";
+}
+
+TEST_F(DiscoverySocketTest, CloseIsPromptAndNothingArrivesAfterIt) {
+    std::atomic<bool> closed = false;
+    std::atomic<bool> lateEntry = false;
+    wg::TDiscoverySocket flooded([&](TDiscoveryEntry&&) { lateEntry = lateEntry || closed; },
+                                 Peer.Endpoint());
+    flooded.Open();
+    const TEndpoint target{Loopback, flooded.LocalEndpoint().Port};
+    std::atomic<bool> flooding = true;
+    std::thread flood([&] {
+        while (flooding)
+            Peer.Send(target, 16);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    flooded.Close();
+    const auto took = std::chrono::steady_clock::now() - started;
+    closed = true;
+    flooding = false;
+    flood.join();
+    EXPECT_FALSE(lateEntry);
+    EXPECT_LT(took, 900ms);
+    std::cout << "close during a flood took "
+              << std::chrono::duration<double, std::milli>(took).count() << " ms\n";
+}
+
+TEST(DiscoverySocketOpen, NoFreeDescriptorGivesCannotAllocate) {
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    std::vector<int> filler;
+    for (int fd = dup(0); fd >= 0; fd = dup(0))
+        filler.push_back(fd);
+
+    wg::TDiscoverySocket discovery([](TDiscoveryEntry&&) {});
+    std::string message;
+    try {
+        discovery.Open();
+    } catch (const wg::ESocketError& error) {
+        message = error.what();
+    }
+    for (const int fd : filler)
+        close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(message, "Cannot allocate socket.");
+    EXPECT_FALSE(discovery.IsOpen());
+}
+
+} // namespace
