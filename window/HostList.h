@@ -1,0 +1,49 @@
+#pragma once
+
+#include "HostListDelegate.h"
+
+#include "DiscoveryDatagram.h"
+
+#include <QTreeView>
+
+class THostListModel;
+
+// The flat two-column list of found devices: one selected row at most, which is also the
+// focused row; the "Version" column always fills the width the "Host" column leaves.
+class THostList : public QTreeView {
+    Q_OBJECT
+
+public:
+    static constexpr int HeaderHeight = 17;
+    static constexpr int HostWidthAtStart = 100;
+    static constexpr int MinimumColumnWidth = 10;
+
+    THostList(THostListModel* entries, const TImageList& images, QWidget* parent);
+
+    int SelectedCount() const;
+    const wg::TDiscoveryEntry* FirstSelected() const;
+
+    void reset() override;
+    void keyboardSearch(const QString&) override {}
+
+signals:
+    // A left double-click anywhere in the rows area, on a row or below the last one.
+    void RowsDoubleClicked();
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FitVersionColumn();
+    void SelectRow(int row);
+    QPen GridPen() const;
+
+    THostListModel* Entries;
+};

@@ -1,0 +1,63 @@
+#include "HostListModel.h"
+
+#include <QSize>
+
+void THostListModel::Clear() {
+    beginResetModel();
+    Entries.clear();
+    Entries.shrink_to_fit();
+    endResetModel();
+}
+
+void THostListModel::Append(std::span<const wg::TDiscoveryEntry> entries) {
+    if (entries.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(entries.size()) - 1);
+    Entries.insert(Entries.end(), entries.begin(), entries.end());
+    endInsertRows();
+}
+
+QString THostListModel::VTSGetText(int row, int column) const {
+    const wg::TDiscoveryEntry& entry = Entry(row);
+    return QString::fromStdString(column == HostColumn ? entry.Host : entry.Version);
+}
+
+int THostListModel::VTSGetImageIndex(int column) const {
+    return column == HostColumn ? 0 : -1;
+}
+
+int THostListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(Entries.size());
+}
+
+int THostListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant THostListModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return VTSGetText(index.row(), index.column());
+    case ImageIndexRole:
+        return VTSGetImageIndex(index.column());
+    case Qt::SizeHintRole:
+        return QSize(0, VTSMeasureItem());
+    default:
+        return {};
+    }
+}
+
+QVariant THostListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return section == HostColumn ? QStringLiteral("Host") : QStringLiteral("Version");
+}
+
+Qt::ItemFlags THostListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "DiscoveryDatagram.h"
+
+#include <QAbstractTableModel>
+
+#include <span>
+#include <vector>
+
+// The window's entry list: every device delivered since the last search, in arrival order.
+class THostListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum TColumn { HostColumn = 0, VersionColumn = 1, ColumnCount = 2 };
+    // The picture of a cell, as an index into the list's image list; -1 for none.
+    static constexpr int ImageIndexRole = Qt::UserRole;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void Clear();
+    void Append(std::span<const wg::TDiscoveryEntry> entries);
+    const wg::TDiscoveryEntry& Entry(int row) const {
+        return Entries[static_cast<std::size_t>(row)];
+    }
+
+    QString VTSGetText(int row, int column) const;
+    int VTSGetImageIndex(int column) const;
+    int VTSMeasureItem() const { return 40; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    std::vector<wg::TDiscoveryEntry> Entries;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "DiscoverySocket.h"
+
+#include <QObject>
+
+#include <mutex>
+#include <vector>
+
+// The window's discovery socket. Replies decoded on the listener thread are re-posted to the
+// thread that owns this object; a burst that arrives while the UI is busy is delivered in one go.
+class TUdpServer : public QObject {
+    Q_OBJECT
+
+public:
+    TUdpServer(const wg::TEndpoint& requestDestination, QObject* parent);
+    ~TUdpServer() override;
+
+    void Open();
+    void SendRequest();
+    // Nothing is delivered after Close, also not what was still queued.
+    void Close();
+
+    wg::TEndpoint LocalEndpoint() const { return Socket.LocalEndpoint(); }
+
+signals:
+    void EntriesReceived(const std::vector<wg::TDiscoveryEntry>& entries);
+
+private:
+    void UDPRead(wg::TDiscoveryEntry&& entry);
+    void DeliverPending();
+
+    std::mutex PendingLock;
+    std::vector<wg::TDiscoveryEntry> Pending;
+    bool DeliveryPosted = false;
+    bool Closed = false;
+    wg::TDiscoverySocket Socket;
+};

@@ -1,0 +1,178 @@
+#include "WrenGateDiscoveryDlg.h"
+
+#include "CommandBinding.h"
+#include "ErrorBoxes.h"
+#include "HostList.h"
+#include "HostListModel.h"
+#include "UdpServer.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+TWrenGateDiscoveryDialog::TWrenGateDiscoveryDialog(const wg::TEndpoint& requestDestination)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint) {
+    CreateComponents(requestDestination);
+    BindComponents();
+    UDPServer->Open();
+    FormCreate();
+}
+
+TWrenGateDiscoveryDialog::~TWrenGateDiscoveryDialog() {
+    // The listener stops before the list it feeds is destroyed.
+    UDPServer->Close();
+}
+
+void TWrenGateDiscoveryDialog::CreateComponents(const wg::TEndpoint& requestDestination) {
+    setWindowTitle(QStringLiteral("WrenGate Discovery"));
+    setWindowIcon(QIcon(QStringLiteral(":/wrengate/icon16.png")));
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    setFont(font);
+
+    ilWrenGate = {QPixmap(QStringLiteral(":/wrengate/house32.png"))};
+
+    aclCommon = new QObject(this);
+    actRefresh = new QAction(QStringLiteral("&Refresh"), aclCommon);
+    actConnect = new QAction(QStringLiteral("&Connect"), aclCommon);
+    actConnect->setEnabled(false);
+
+    Entries = new THostListModel(this);
+    VTS = new THostList(Entries, ilWrenGate, this);
+
+    btnRefresh = new QPushButton(QIcon(QStringLiteral(":/wrengate/refresh16.png")),
+                                 QStringLiteral("&Refresh"), this);
+    btnOK = new QPushButton(QIcon(QStringLiteral(":/wrengate/globe16.png")),
+                            QStringLiteral("&Open in browser.."), this);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    for (QPushButton* button : {btnRefresh, btnOK, btnCancel})
+        // Enter presses the focused button, and only that one.
+        button->setAutoDefault(true);
+
+    UDPServer = new TUdpServer(requestDestination, this);
+}
+
+void TWrenGateDiscoveryDialog::BindComponents() {
+    BindButtonToCommand(btnRefresh, actRefresh);
+    BindButtonToCommand(btnOK, actConnect);
+    connect(actRefresh, &QAction::triggered, this,
+            [this] { Guarded([this] { actRefreshExecute(); }); });
+    connect(actConnect, &QAction::triggered, this,
+            [this] { Guarded([this] { actConnectExecute(); }); });
+    connect(VTS, &THostList::RowsDoubleClicked, this,
+            [this] { Guarded([this] { actConnectExecute(); }); });
+    connect(btnCancel, &QPushButton::clicked, this, &TWrenGateDiscoveryDialog::btnCancelClick);
+    connect(UDPServer, &TUdpServer::EntriesReceived, this, &TWrenGateDiscoveryDialog::EntrySink);
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &TWrenGateDiscoveryDialog::UpdateCommandStates);
+
+    setTabOrder(btnOK, btnCancel);
+    setTabOrder(btnCancel, VTS);
+    setTabOrder(VTS, btnRefresh);
+}
+
+template <typename THandler> void TWrenGateDiscoveryDialog::Guarded(THandler handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowErrorBox(error);
+    }
+}
+
+void TWrenGateDiscoveryDialog::FormCreate() {
+    Guarded([this] { StartSearch(); });
+}
+
+void TWrenGateDiscoveryDialog::StartSearch() {
+    Entries->Clear();
+    UDPServer->SendRequest();
+}
+
+void TWrenGateDiscoveryDialog::EntrySink(std::span<const wg::TDiscoveryEntry> entries) {
+    Entries->Append(entries);
+}
+
+void TWrenGateDiscoveryDialog::UpdateCommandStates() {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!isVisible() || !isEnabled() || (modal && modal != this))
+        return;
+    actConnect->setEnabled(VTS->SelectedCount() > 0);
+}
+
+void TWrenGateDiscoveryDialog::actRefreshExecute() {
+    StartSearch();
+}
+
+void TWrenGateDiscoveryDialog::actConnectExecute() {
+    const wg::TDiscoveryEntry* selected = VTS->FirstSelected();
+    if (!selected)
+        return;
+    const QUrl address(QStringLiteral("http://%1/").arg(QString::fromStdString(selected->Host)));
+    if (!QDesktopServices::openUrl(address))
+        ShowOpenFailedBox();
+}
+
+void TWrenGateDiscoveryDialog::btnCancelClick() {
+    close();
+}
+
+void TWrenGateDiscoveryDialog::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!Placed)
+        PlaceAtStart();
+}
+
+void TWrenGateDiscoveryDialog::PlaceAtStart() {
+    Placed = true;
+    // The outer size is fixed; the client area is what the platform's frame leaves of it.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize client = OuterSizeAtStart.shrunkBy(frame);
+    setMinimumSize(client);
+    resize(client);
+    const QRect screen =
+        (windowHandle() && windowHandle()->screen() ? windowHandle()->screen()
+                                                    : QGuiApplication::primaryScreen())
+            ->geometry();
+    move(screen.left() + std::max(0, (screen.width() - OuterSizeAtStart.width()) / 2),
+         screen.top() + std::max(0, (screen.height() - OuterSizeAtStart.height()) / 2));
+}
+
+void TWrenGateDiscoveryDialog::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int w = width();
+    const int bottom = height() - 5 - 25;
+    VTS->setGeometry(0, 0, w, std::max(0, height() - ButtonBand));
+    btnRefresh->setGeometry(8, bottom, 113, 25);
+    btnOK->setGeometry(w - 124 - 134, bottom, 134, 25);
+    btnCancel->setGeometry(w - 4 - 110, bottom, 110, 25);
+}
+
+void TWrenGateDiscoveryDialog::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // There is no Maximize button; refuse a maximise that the window manager asks for anyway.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        QTimer::singleShot(0, this,
+                           [this] { setWindowState(windowState() & ~Qt::WindowMaximized); });
+}
+
+void TWrenGateDiscoveryDialog::keyPressEvent(QKeyEvent* event) {
+    // The accelerators also work as plain letters; keys typed into the list never reach here.
+    if (event->modifiers() == Qt::NoModifier) {
+        for (QPushButton* button : {btnRefresh, btnOK, btnCancel}) {
+            if (QKeySequence::mnemonic(button->text()) == QKeySequence(Qt::ALT | event->key())) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}

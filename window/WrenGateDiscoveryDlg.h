@@ -1,0 +1,62 @@
+#pragma once
+
+#include "DiscoverySocket.h"
+#include "HostListDelegate.h"
+
+#include <QWidget>
+
+#include <span>
+
+class QAction;
+class QPushButton;
+class THostList;
+class THostListModel;
+class TUdpServer;
+
+// The main window: finds devices, lists them, and opens the chosen one in the browser.
+class TWrenGateDiscoveryDialog : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr QSize OuterSizeAtStart{450, 300};
+    static constexpr int ButtonBand = 37;
+
+    // Opens the discovery socket and sends the first request; throws when the socket cannot open.
+    explicit TWrenGateDiscoveryDialog(
+        const wg::TEndpoint& requestDestination = wg::BroadcastDestination);
+    ~TWrenGateDiscoveryDialog() override;
+
+    void StartSearch();
+    void EntrySink(std::span<const wg::TDiscoveryEntry> entries);
+    void UpdateCommandStates();
+
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QPushButton* btnRefresh = nullptr;
+    THostListModel* Entries = nullptr;
+    THostList* VTS = nullptr;
+    QObject* aclCommon = nullptr;
+    QAction* actRefresh = nullptr;
+    QAction* actConnect = nullptr;
+    TUdpServer* UDPServer = nullptr;
+    TImageList ilWrenGate;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateComponents(const wg::TEndpoint& requestDestination);
+    void BindComponents();
+    void FormCreate();
+    void actRefreshExecute();
+    void actConnectExecute();
+    void btnCancelClick();
+    void PlaceAtStart();
+    // Runs a handler; an error that escapes it goes to the error box.
+    template <typename THandler> void Guarded(THandler handler);
+
+    bool Placed = false;
+};
