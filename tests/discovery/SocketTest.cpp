@@ -1,4 +1,5 @@
 #include "DiscoverySocket.h"
+#include "LoopbackPeer.h"
 #include "SocketError.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ using namespace std::chrono_literals;
 using wg::TDiscoveryEntry;
 using wg::TEndpoint;
 
-constexpr std::array<std::uint8_t, 4> Loopback{127, 0, 0, 1};
+constexpr auto Loopback = TLoopbackPeer::Loopback;
 
 // Collects what the listener hands over, so the test can wait for it.
 class TEntryLog {
@@ -37,34 +38,6 @@ private:
     std::vector<TDiscoveryEntry> Entries;
 };
 
-// A device on loopback: receives the request and answers with what the test asks for.
-class TLoopbackPeer {
-public:
-    TLoopbackPeer() { Socket.Bind({Loopback, 0}); }
-
-    TEndpoint Endpoint() const { return Socket.LocalEndpoint(); }
-
-    TEndpoint ReceiveRequest(std::vector<std::byte>& payload) {
-        wg::platform::TSocketWaiter waiter(Socket.Native());
-        EXPECT_EQ(waiter.Wait(5s), wg::platform::TSocketWaiter::TResult::Readable);
-        payload.resize(65536);
-        const auto received = Socket.ReceiveFrom(payload);
-        EXPECT_TRUE(received);
-        payload.resize(received ? received->Size : 0);
-        return received ? received->Sender : TEndpoint{};
-    }
-
-    void Send(const TEndpoint& to, std::size_t size, std::array<std::uint8_t, 4> version = {}) {
-        std::vector<std::byte> payload(size);
-        for (std::size_t i = 0; i < version.size() && 8 + i < size; ++i)
-            payload[8 + i] = std::byte{version[i]};
-        Socket.SendTo(payload, to);
-    }
-
-private:
-    wg::TUdpSocket Socket;
-};
-
 class DiscoverySocketTest : public testing::Test {
 protected:
     TEntryLog Log;
@@ -80,19 +53,18 @@ protected:
 TEST_F(DiscoverySocketTest, EverySearchSendsTheRequestFromTheListeningPort) {
     for (int search = 0; search < 2; ++search) {
         Discovery.SendRequest();
-        std::vector<std::byte> payload;
-        const TEndpoint from = Peer.ReceiveRequest(payload);
-        EXPECT_EQ(from.Port, Discovery.LocalEndpoint().Port);
-        EXPECT_EQ(payload,
-                  std::vector<std::byte>(wg::DiscoveryRequest.begin(), wg::DiscoveryRequest.end()));
+        const auto request = Peer.Receive();
+        ASSERT_TRUE(request);
+        EXPECT_EQ(request->From.Port, Discovery.LocalEndpoint().Port);
+        EXPECT_TRUE(TLoopbackPeer::IsRequest(*request));
     }
 }
 
 TEST_F(DiscoverySocketTest, ReplyToTheRequestBecomesAnEntryNamingTheSender) {
     Discovery.SendRequest();
-    std::vector<std::byte> payload;
-    const TEndpoint program = Peer.ReceiveRequest(payload);
-    Peer.Send({Loopback, program.Port}, 16, {1, 2, 10, 0});
+    const auto request = Peer.Receive();
+    ASSERT_TRUE(request);
+    Peer.Send({Loopback, request->From.Port}, 16, {1, 2, 10, 0});
     EXPECT_EQ(Log.WaitFor(1), (std::vector<TDiscoveryEntry>{{"127.0.0.1", "WrenGate v1.2.10.0"}}));
 }
 

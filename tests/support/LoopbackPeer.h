@@ -1,0 +1,51 @@
+#pragma once
+
+#include "DiscoveryDatagram.h"
+#include "UdpSocket.h"
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+// A device on loopback: takes the program's request and answers with what the test asks for.
+class TLoopbackPeer {
+public:
+    static constexpr std::array<std::uint8_t, 4> Loopback{127, 0, 0, 1};
+
+    TLoopbackPeer() { Socket.Bind({Loopback, 0}); }
+
+    wg::TEndpoint Endpoint() const { return Socket.LocalEndpoint(); }
+
+    struct TRequest {
+        wg::TEndpoint From;
+        std::vector<std::byte> Payload;
+    };
+
+    // The next datagram that reaches the peer, or nothing within the timeout.
+    std::optional<TRequest> Receive(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+        wg::platform::TSocketWaiter waiter(Socket.Native());
+        if (waiter.Wait(timeout) != wg::platform::TSocketWaiter::TResult::Readable)
+            return std::nullopt;
+        std::vector<std::byte> buffer(65536);
+        const auto received = Socket.ReceiveFrom(buffer);
+        if (!received)
+            return std::nullopt;
+        buffer.resize(received->Size);
+        return TRequest{received->Sender, std::move(buffer)};
+    }
+
+    void Send(const wg::TEndpoint& to, std::size_t size, std::array<std::uint8_t, 4> version = {}) {
+        std::vector<std::byte> payload(size);
+        for (std::size_t i = 0; i < version.size() && 8 + i < size; ++i)
+            payload[8 + i] = std::byte{version[i]};
+        Socket.SendTo(payload, to);
+    }
+
+    static bool IsRequest(const TRequest& request) {
+        return request.Payload ==
+               std::vector<std::byte>(wg::DiscoveryRequest.begin(), wg::DiscoveryRequest.end());
+    }
+
+private:
+    wg::TUdpSocket Socket;
+};

@@ -1,0 +1,260 @@
+#include "HostList.h"
+#include "HostListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using wg::TDiscoveryEntry;
+
+// A list as the window holds it, on screen at the window's design size.
+class HostListTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QWidget> Window;
+    THostListModel* Entries = nullptr;
+    THostList* List = nullptr;
+
+    static TDiscoveryEntry Device(int n) {
+        return {"10.0.0." + std::to_string(n), "WrenGate v" + std::to_string(n) + ".0.0.0"};
+    }
+
+    void AddDevices(int count) {
+        std::vector<TDiscoveryEntry> entries;
+        for (int n = 1; n <= count; ++n)
+            entries.push_back(Device(n));
+        Entries->Append(entries);
+    }
+
+    QPoint RowCentre(int row) const { return List->visualRect(Entries->index(row, 0)).center(); }
+
+    int SelectedRow() const {
+        const QModelIndexList rows = List->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    }
+
+    int VersionWidth() const { return List->header()->sectionSize(THostListModel::VersionColumn); }
+
+private slots:
+    void init() {
+        Window = std::make_unique<QWidget>();
+        Entries = new THostListModel(Window.get());
+        new QAbstractItemModelTester(
+            Entries, QAbstractItemModelTester::FailureReportingMode::QtTest, Entries);
+        List = new THostList(Entries, {QPixmap(QStringLiteral(":/wrengate/house32.png"))},
+                             Window.get());
+        List->setGeometry(0, 0, 434, 225);
+        Window->resize(434, 262);
+        Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+    }
+
+    void cleanup() { Window.reset(); }
+
+    void rowsKeepArrivalOrderWithDuplicates() {
+        Entries->Append(std::vector{Device(2), Device(1)});
+        Entries->Append(std::vector{Device(2)});
+        QCOMPARE(Entries->rowCount(), 3);
+        QCOMPARE(Entries->VTSGetText(0, 0), QStringLiteral("10.0.0.2"));
+        QCOMPARE(Entries->VTSGetText(1, 1), QStringLiteral("WrenGate v1.0.0.0"));
+        QCOMPARE(Entries->VTSGetText(2, 0), QStringLiteral("10.0.0.2"));
+        QCOMPARE(Entries->VTSGetImageIndex(THostListModel::HostColumn), 0);
+        QCOMPARE(Entries->VTSGetImageIndex(THostListModel::VersionColumn), -1);
+        QCOMPARE(List->visualRect(Entries->index(1, 0)).height(), 40);
+    }
+
+    void emptyingClearsSelectionAndScrollsHome() {
+        AddDevices(30);
+        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, RowCentre(2));
+        QTest::keyClick(List, Qt::Key_End);
+        QVERIFY(List->verticalScrollBar()->value() > 0);
+        Entries->Clear();
+        QCOMPARE(List->SelectedCount(), 0);
+        QVERIFY(!List->currentIndex().isValid());
+        QCOMPARE(List->verticalScrollBar()->value(), 0);
+        QCOMPARE(List->horizontalScrollBar()->value(), 0);
+    }
+
+    void versionTakesTheRestAndNeverLessThanTen_data() {
+        QTest::addColumn<int>("listWidth");
+        QTest::addColumn<bool>("hostFirst");
+        QTest::newRow("design size") << 434 << true;
+        QTest::newRow("wider") << 800 << true;
+        QTest::newRow("narrower than the columns") << 60 << true;
+        QTest::newRow("after moving Version first") << 600 << false;
+    }
+
+    void versionTakesTheRestAndNeverLessThanTen() {
+        QFETCH(int, listWidth);
+        QFETCH(bool, hostFirst);
+        if (!hostFirst)
+            List->header()->moveSection(1, 0);
+        List->resize(listWidth, 225);
+        const int expected = std::max(10, List->viewport()->width() - 100);
+        QTRY_COMPARE(VersionWidth(), expected);
+        List->header()->resizeSection(THostListModel::HostColumn, 150);
+        QCOMPARE(VersionWidth(), std::max(10, List->viewport()->width() - 150));
+    }
+
+    void pictureStaysWithHostAfterTheColumnsSwap() {
+        AddDevices(1);
+        List->header()->moveSection(1, 0);
+        const int hostLeft = List->header()->sectionViewportPosition(THostListModel::HostColumn);
+        QVERIFY(hostLeft > 0);
+        const QImage shot = List->viewport()->grab().toImage();
+        const QColor inHouse = shot.pixelColor(hostLeft + 4 + 16, 4 + 16);
+        QVERIFY2(inHouse.blue() > 150 && inHouse.red() < 100, qPrintable(inHouse.name()));
+        const QColor versionStart = shot.pixelColor(4 + 16, 4 + 16);
+        QVERIFY2(versionStart.blue() < 150 || versionStart.red() > 100,
+                 qPrintable(versionStart.name()));
+    }
+
+    void mouseSelection_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("onARow");
+        QTest::addColumn<int>("selectedAfter");
+        QTest::newRow("left on row 1") << Qt::LeftButton << Qt::KeyboardModifiers() << true << 1;
+        QTest::newRow("ctrl+left on the selected row")
+            << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << true << 1;
+        QTest::newRow("shift+left on row 1")
+            << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << true << 1;
+        QTest::newRow("left below the rows")
+            << Qt::LeftButton << Qt::KeyboardModifiers() << false << 0;
+        QTest::newRow("right on row 1") << Qt::RightButton << Qt::KeyboardModifiers() << true << 0;
+        QTest::newRow("middle on row 1")
+            << Qt::MiddleButton << Qt::KeyboardModifiers() << true << 0;
+    }
+
+    void mouseSelection() {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, onARow);
+        QFETCH(int, selectedAfter);
+        AddDevices(3);
+        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, RowCentre(0));
+        if (modifiers & Qt::ControlModifier)
+            QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, RowCentre(1));
+        Window->setFocus();
+        const QPoint at = onARow ? RowCentre(1) : QPoint(50, 200);
+        QTest::mouseClick(List->viewport(), button, modifiers, at);
+        QCOMPARE(SelectedRow(), selectedAfter);
+        QCOMPARE(List->currentIndex().row(), selectedAfter);
+        QCOMPARE(List->SelectedCount(), 1);
+        QVERIFY(List->hasFocus());
+    }
+
+    void keys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<int>("selectedAfter");
+        const Qt::KeyboardModifiers none;
+        QTest::newRow("Down with none focused") << int(Qt::Key_Down) << none << -1 << 0;
+        QTest::newRow("Up with none focused") << int(Qt::Key_Up) << none << -1 << 19;
+        QTest::newRow("Down") << int(Qt::Key_Down) << none << 3 << 4;
+        QTest::newRow("Up") << int(Qt::Key_Up) << none << 3 << 2;
+        QTest::newRow("Up at the top stays") << int(Qt::Key_Up) << none << 0 << 0;
+        QTest::newRow("PageDown") << int(Qt::Key_PageDown) << none << 0 << 5;
+        QTest::newRow("PageUp") << int(Qt::Key_PageUp) << none << 12 << 7;
+        QTest::newRow("Home") << int(Qt::Key_Home) << none << 12 << 0;
+        QTest::newRow("End") << int(Qt::Key_End) << none << 3 << 19;
+        QTest::newRow("Left does nothing") << int(Qt::Key_Left) << none << 3 << 3;
+        QTest::newRow("Right does nothing") << int(Qt::Key_Right) << none << 3 << 3;
+        QTest::newRow("a letter does nothing") << int(Qt::Key_W) << none << 3 << 3;
+        QTest::newRow("a digit does nothing") << int(Qt::Key_1) << none << 3 << 3;
+        QTest::newRow("Ctrl+A does nothing")
+            << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ControlModifier) << 3 << 3;
+    }
+
+    void keys() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, startRow);
+        QFETCH(int, selectedAfter);
+        AddDevices(20);
+        if (startRow >= 0)
+            QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, RowCentre(startRow));
+        if (startRow > 4) // the row must be on screen to click it
+            List->scrollTo(Entries->index(startRow, 0));
+        List->setFocus();
+        QTest::keyClick(List, Qt::Key(key), modifiers);
+        QCOMPARE(SelectedRow(), selectedAfter);
+        QCOMPARE(List->currentIndex().row(), selectedAfter);
+        const QRect row = List->visualRect(Entries->index(selectedAfter, 0));
+        QVERIFY(List->viewport()->rect().contains(row.adjusted(0, 0, 0, -1)));
+    }
+
+    void appendedRowDoesNotMoveTheView() {
+        AddDevices(3);
+        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, RowCentre(1));
+        AddDevices(20);
+        QTRY_VERIFY(List->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(List->verticalScrollBar()->value(), 0);
+        QCOMPARE(SelectedRow(), 1);
+        QCOMPARE(List->SelectedCount(), 1);
+    }
+
+    void elidesWithThreeFullStops_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::newRow("fits") << "WrenGate v1.2.10.0" << 400;
+        QTest::newRow("narrow") << "WrenGate v255.255.255.255" << 80;
+        QTest::newRow("nothing fits") << "WrenGate v1.0.0.0" << 2;
+        QTest::newRow("ampersand kept") << "A&B device" << 400;
+    }
+
+    void elidesWithThreeFullStops() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        const QFontMetrics metrics(List->font());
+        const QString shown = ElideWithDots(text, metrics, width);
+        if (metrics.horizontalAdvance(text) <= width) {
+            QCOMPARE(shown, text);
+            return;
+        }
+        QVERIFY(shown.endsWith(QStringLiteral("...")));
+        const QString kept = shown.chopped(3);
+        QVERIFY(text.startsWith(kept));
+        QVERIFY(kept.isEmpty() || metrics.horizontalAdvance(shown) <= width);
+        QVERIFY(metrics.horizontalAdvance(text.left(kept.size() + 1) + "...") > width);
+    }
+
+    void doubleClickRaisesTheEventInTheRowsAreaOnly_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("events");
+        QTest::newRow("on a row") << "row" << 1;
+        QTest::newRow("below the rows") << "below" << 1;
+        QTest::newRow("on the header") << "header" << 0;
+    }
+
+    void doubleClickRaisesTheEventInTheRowsAreaOnly() {
+        QFETCH(QString, where);
+        QFETCH(int, events);
+        AddDevices(2);
+        QSignalSpy raised(List, &THostList::RowsDoubleClicked);
+        if (where == "header")
+            QTest::mouseDClick(List->header()->viewport(), Qt::LeftButton, {}, QPoint(30, 8));
+        else
+            QTest::mouseDClick(List->viewport(), Qt::LeftButton, {},
+                               where == "row" ? RowCentre(1) : QPoint(30, 200));
+        QCOMPARE(raised.count(), events);
+    }
+
+    void noEditingNoDrops() {
+        AddDevices(1);
+        QVERIFY(!(Entries->flags(Entries->index(0, 0)) & Qt::ItemIsEditable));
+        QVERIFY(!List->acceptDrops());
+        QVERIFY(!List->viewport()->acceptDrops());
+        QCOMPARE(List->header()->height(), 17);
+        QVERIFY(!List->header()->sectionsClickable());
+    }
+};
+
+QTEST_MAIN(HostListTest)
+#include "HostListTest.moc"

@@ -1,0 +1,206 @@
+#include "DiscoveryApplication.h"
+#include "ErrorBoxes.h"
+#include "HostList.h"
+#include "HostListModel.h"
+#include "LoopbackPeer.h"
+#include "ModalBoxCatcher.h"
+#include "UdpServer.h"
+#include "WrenGateDiscoveryDlg.h"
+
+#include <QAbstractItemModelTester>
+#include <QPushButton>
+#include <QTest>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+using TDialog = TWrenGateDiscoveryDialog;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private:
+    TLoopbackPeer Peer;
+
+    wg::TEndpoint ProgramOf(const TDialog& dialog) const {
+        return {TLoopbackPeer::Loopback, dialog.UDPServer->LocalEndpoint().Port};
+    }
+
+    // Runs the whole program; `route` closes its window once it is shown.
+    int RunProgram(const std::function<void(TDialog&)>& route, wg::TEndpoint& socketPort) {
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, [] { QApplication::exit(99); });
+        giveUp.start(10000);
+        QTimer::singleShot(0, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<TDialog*>(window); dialog && dialog->isVisible()) {
+                    socketPort = ProgramOf(*dialog);
+                    route(*dialog);
+                }
+        });
+        return RunDiscoveryApplication(*qApp, Peer.Endpoint());
+    }
+
+private slots:
+    void initTestCase() { QApplication::setApplicationName(ApplicationTitle); }
+
+    void requestLeavesOnceBeforeTheWindowIsShown() {
+        TDialog dialog(Peer.Endpoint());
+        QVERIFY(!dialog.isVisible());
+        const auto request = Peer.Receive();
+        QVERIFY(request);
+        QVERIFY(TLoopbackPeer::IsRequest(*request));
+        QCOMPARE(request->From.Port, dialog.UDPServer->LocalEndpoint().Port);
+        QVERIFY(!Peer.Receive(std::chrono::milliseconds(200)));
+    }
+
+    void sendFailureAtStartShowsOneBoxThenTheWindow() {
+        TModalBoxCatcher catcher;
+        // Port 0 is refused by the system, so the first send fails without any traffic.
+        TDialog dialog(wg::TEndpoint{TLoopbackPeer::Loopback, 0});
+        QCOMPARE(catcher.Boxes.size(), 1u);
+        QCOMPARE(catcher.Boxes[0].Title, QStringLiteral("WrenGate Discovery"));
+        QCOMPARE(catcher.Boxes[0].Text, QStringLiteral("Socket Error # 22\r\nInvalid argument."));
+        QCOMPARE(catcher.Boxes[0].Icon, QMessageBox::Critical);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.Entries->rowCount(), 0);
+        QCOMPARE(catcher.Boxes.size(), 1u);
+    }
+
+    void repliesAppearInArrivalOrderAndSearchEmptiesTheList() {
+        TDialog dialog(Peer.Endpoint());
+        QAbstractItemModelTester tester(dialog.Entries);
+        QVERIFY(Peer.Receive());
+        for (std::uint8_t i = 1; i <= 3; ++i)
+            Peer.Send(ProgramOf(dialog), 16, {i, 0, 0, 0});
+        QTRY_COMPARE(dialog.Entries->rowCount(), 3);
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(dialog.Entries->Entry(row).Host, "127.0.0.1");
+            QCOMPARE(dialog.Entries->Entry(row).Version,
+                     "WrenGate v" + std::to_string(row + 1) + ".0.0.0");
+        }
+        dialog.StartSearch();
+        QCOMPARE(dialog.Entries->rowCount(), 0);
+        QVERIFY(Peer.Receive());
+    }
+
+    void fullStopRule_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("full stop") << "Done."
+                                   << "Done.";
+        QTest::newRow("space") << "Done "
+                               << "Done ";
+        QTest::newRow("line break") << "Socket Error # 9\r\n"
+                                    << "Socket Error # 9\r\n";
+        QTest::newRow("exclamation") << "Done!"
+                                     << "Done!";
+        QTest::newRow("parenthesis") << "(done)"
+                                     << "(done)";
+        QTest::newRow("comma") << "done,"
+                               << "done,";
+        QTest::newRow("hyphen") << "done-"
+                                << "done-";
+        QTest::newRow("slash") << "done/"
+                               << "done/.";
+        QTest::newRow("letter") << "Not done"
+                                << "Not done.";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void fullStopRule() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(MessageWithFullStop(message), shown);
+    }
+
+    void controlsFollowTheWindowAndItCannotShrink() {
+        TDialog dialog(Peer.Endpoint());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.frameGeometry().size(), QSize(450, 300));
+        dialog.resize(700, 500);
+        QCOMPARE(dialog.VTS->geometry(), QRect(0, 0, 700, 463));
+        QCOMPARE(dialog.btnRefresh->geometry(), QRect(8, 470, 113, 25));
+        QCOMPARE(dialog.btnOK->geometry(), QRect(700 - 124 - 134, 470, 134, 25));
+        QCOMPARE(dialog.btnCancel->geometry(), QRect(700 - 4 - 110, 470, 110, 25));
+        dialog.resize(300, 200);
+        QCOMPARE(dialog.size(), dialog.minimumSize());
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
+        dialog.showMaximized();
+        QTRY_VERIFY(!(dialog.windowState() & Qt::WindowMaximized));
+    }
+
+    void windowIsCentredWithTitleAndTabOrder() {
+        TDialog dialog(Peer.Endpoint());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("WrenGate Discovery"));
+        const QRect screen = dialog.screen()->geometry();
+        QCOMPARE(dialog.frameGeometry().topLeft(),
+                 QPoint((screen.width() - 450) / 2, (screen.height() - 300) / 2));
+        // btnOK is skipped while it is disabled.
+        dialog.btnCancel->setFocus();
+        for (QWidget* next :
+             std::vector<QWidget*>{dialog.VTS, dialog.btnRefresh, dialog.btnCancel}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
+    void everyClosingRouteEndsTheProgramWithTheSocketClosed_data() {
+        QTest::addColumn<std::function<void(TDialog&)>>("route");
+        QTest::newRow("Cancel") << std::function<void(TDialog&)>(
+            [](TDialog& dialog) { dialog.btnCancel->click(); });
+        QTest::newRow("Alt+C") << std::function<void(TDialog&)>([](TDialog& dialog) {
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
+        });
+        QTest::newRow("title-bar Close")
+            << std::function<void(TDialog&)>([](TDialog& dialog) { dialog.close(); });
+    }
+
+    void everyClosingRouteEndsTheProgramWithTheSocketClosed() {
+        QFETCH(std::function<void(TDialog&)>, route);
+        wg::TEndpoint socketPort;
+        QCOMPARE(RunProgram(route, socketPort), 0);
+        QVERIFY(socketPort.Port != 0);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(windows.begin(), windows.end(),
+                             [](QWidget* w) { return qobject_cast<TDialog*>(w) != nullptr; }));
+        // The program's port is free again: its socket is gone.
+        wg::TUdpSocket reuse;
+        reuse.Bind({{0, 0, 0, 0}, socketPort.Port});
+        QVERIFY(Peer.Receive());
+    }
+
+    void socketThatCannotOpenEndsStartupWithExitCodeOne() {
+        TModalBoxCatcher catcher;
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+        rlimit tight = saved;
+        tight.rlim_cur = 256;
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &tight), 0);
+        std::vector<int> filler;
+        for (int fd = dup(0); fd >= 0; fd = dup(0))
+            filler.push_back(fd);
+        const int exitCode = RunDiscoveryApplication(*qApp, Peer.Endpoint());
+        for (const int fd : filler)
+            close(fd);
+        setrlimit(RLIMIT_NOFILE, &saved);
+        QCOMPARE(exitCode, 1);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(windows.begin(), windows.end(),
+                             [](QWidget* w) { return qobject_cast<TDialog*>(w) != nullptr; }));
+        QCOMPARE(catcher.Boxes.size(), 1u);
+        QCOMPARE(catcher.Boxes[0].Title, QStringLiteral("Application Error"));
+        QCOMPARE(catcher.Boxes[0].Text, QStringLiteral("Socket error: Cannot allocate socket."));
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "StartupTest.moc"
