@@ -68,8 +68,12 @@ TEST_F(DiscoverySocketTest, ReplyToTheRequestBecomesAnEntryNamingTheSender) {
     EXPECT_EQ(Log.WaitFor(1), (std::vector<TDiscoveryEntry>{{"127.0.0.1", "WrenGate v1.2.10.0"}}));
 }
 
-TEST_F(DiscoverySocketTest, BurstArrivesCompleteAndInOrder) {
+TEST_F(DiscoverySocketTest, BurstArrivesCompleteAndInOrder)
+{
+    // Waves that fit the system's default receive queue: the socket keeps its default size, so
+    // what overflows the queue is lost in the system before the listener could see it.
     constexpr std::size_t Count = 1000;
+    constexpr std::size_t Wave = 200;
     std::vector<TDiscoveryEntry> expected;
     for (std::size_t i = 0; i < Count; ++i) {
         const std::array<std::uint8_t, 4> version{0, 0, static_cast<std::uint8_t>(i >> 8),
@@ -77,6 +81,8 @@ TEST_F(DiscoverySocketTest, BurstArrivesCompleteAndInOrder) {
         Peer.Send(ProgramOnLoopback(), 16, version);
         expected.push_back({"127.0.0.1", "WrenGate v0.0." + std::to_string(i >> 8) + "." +
                                              std::to_string(i & 0xFF)});
+        if ((i + 1) % Wave == 0)
+            ASSERT_EQ(Log.WaitFor(i + 1).size(), i + 1);
     }
     EXPECT_EQ(Log.WaitFor(Count), expected);
 }
