@@ -68,8 +68,7 @@ TEST_F(DiscoverySocketTest, ReplyToTheRequestBecomesAnEntryNamingTheSender) {
     EXPECT_EQ(Log.WaitFor(1), (std::vector<TDiscoveryEntry>{{"127.0.0.1", "WrenGate v1.2.10.0"}}));
 }
 
-TEST_F(DiscoverySocketTest, BurstArrivesCompleteAndInOrder)
-{
+TEST_F(DiscoverySocketTest, BurstArrivesCompleteAndInOrder) {
     // Waves that fit the system's default receive queue: the socket keeps its default size, so
     // what overflows the queue is lost in the system before the listener could see it.
     constexpr std::size_t Count = 1000;
@@ -145,16 +144,28 @@ TEST(DiscoverySocketOpen, NoFreeDescriptorGivesCannotAllocate) {
         filler.push_back(fd);
 
     wg::TDiscoverySocket discovery([](TDiscoveryEntry&&) {});
-    std::string message;
+    // The error is looked at only once descriptors are free again: the sanitizers' runtime
+    // needs some of its own to inspect objects.
+    std::exception_ptr failure;
     try {
         discovery.Open();
-    } catch (const wg::ESocketError& error) {
-        message = error.what();
+    } catch (...) {
+        failure = std::current_exception();
     }
     for (const int fd : filler)
         close(fd);
     setrlimit(RLIMIT_NOFILE, &saved);
-    EXPECT_EQ(message, "Cannot allocate socket.");
+    ASSERT_TRUE(failure);
+    EXPECT_THROW(
+        {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const wg::ESocketError& error) {
+                EXPECT_STREQ(error.what(), "Cannot allocate socket.");
+                throw;
+            }
+        },
+        wg::ESocketError);
     EXPECT_FALSE(discovery.IsOpen());
 }
 

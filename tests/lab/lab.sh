@@ -72,7 +72,7 @@ lab_run() {
 lab_wait_lines() {
     local file=$1 pattern=$2 count=$3 seconds=${4:-10} i
     for ((i = 0; i < seconds * 20; i++)); do
-        [ "$(grep -c -E "$pattern" "$file" 2>/dev/null)" -ge "$count" ] && return 0
+        [ "$(grep -c -E "$pattern" "$file" 2>/dev/null || true)" -ge "$count" ] && return 0
         sleep 0.05
     done
     return 1

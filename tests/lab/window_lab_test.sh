@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# End to end in the lab, as a user would: the program on the desk host under a real X server
+# finds three simulated devices, opens the second one in the "browser", searches again, shows
+# the hand-off failure, reports a missing route, and closes.
+set -u
+wgsim=$1 program=$2 shots=$3
+here=$(dirname "$0")
+source "$here/lab.sh"
+source "$here/checks.sh"
+lab_skip_unless_possible
+for tool in Xvfb xdotool import; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+trap 'lab_down; rm -rf "$work"' EXIT
+mkdir -p "$shots" "$work/browser" "$work/nobrowser"
+# Stands in for the desktop's opener and records the address it was given.
+printf '#!/bin/sh\necho "$1" >> "%s/opened.log"\n' "$work" >"$work/browser/xdg-open"
+chmod +x "$work/browser/xdg-open"
+
+lab_up 3
+versions=(0 1.4.2.0 2.0.7.13 3.1.0.250)
+for i in 1 2 3; do
+    # Staggered answers give the rows a known order.
+    lab_run "dev$i" "$work/dev$i.log" "$wgsim" --version "${versions[$i]}" --delay $(((i - 1) * 150))
+    lab_wait_udp_port "dev$i" 30718 || { echo "simulator dev$i did not start"; exit 1; }
+done
+
+display=$((100 + RANDOM % 800))
+while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+lab_run desk "$work/xvfb.log" Xvfb ":$display" -nolisten tcp -screen 0 800x600x24
+for ((i = 0; i < 100; i++)); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
+
+desk() { ip netns exec "$(lab_ns desk)" env DISPLAY=":$display" "$@"; }
+# Starts the program with the given PATH; sets `pid` and `window`.
+start_program() {
+    desk env -u QT_QPA_PLATFORM PATH="$1" "$program" >"$work/program.log" 2>&1 &
+    pid=$!
+    window=$(desk xdotool search --sync --onlyvisible --name '^WrenGate Discovery$' | head -n 1)
+}
+# Waits at most 10 s for the program to end; leaves its status in `status` and the time taken
+# in `took`.
+wait_for_exit() {
+    local started i; started=$(date +%s%N)
+    for ((i = 0; i < 1000; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
+    kill -0 "$pid" 2>/dev/null && kill "$pid"
+    wait "$pid"
+    status=$?
+    took=$((($(date +%s%N) - started) / 1000000))
+}
+# There is no window manager in the lab, so keys go where the test puts the focus.
+keys_to() { desk xdotool windowfocus --sync "$1" key "${@:2}"; }
+shot() { desk import -window "${2:-root}" "$shots/$1.png"; }
+row_point() { echo 60 $((17 + 40 * $1 + 20)); }
+
+# Find, select the second row with the keyboard, open it.
+start_program "$work/browser:/usr/bin:/bin"
+for i in 1 2 3; do lab_wait_lines "$work/dev$i.log" '^request from ' 1; done
+check "the request went out once at start" \
+    test "$(cat "$work"/dev*.log | grep -c '^request from ')" = 3
+sleep 1 # the last device answers 300 ms after the request
+desk xdotool mousemove --window "$window" $(row_point 0) click 1
+keys_to "$window" Down
+shot window-selected "$window"
+keys_to "$window" alt+o
+check "Alt+O opens the second device" \
+    lab_wait_lines "$work/opened.log" "^http://$(lab_device_address 2)/\$" 1
+check "and nothing else" test "$(wc -l <"$work/opened.log")" = 1
+
+# Search again: every device hears a second request and answers again.
+keys_to "$window" alt+r
+for i in 1 2 3; do
+    check "device $i hears the second search" lab_wait_lines "$work/dev$i.log" '^request from ' 2
+done
+sleep 1
+shot window-refreshed "$window"
+keys_to "$window" alt+c
+wait_for_exit
+check "Alt+C ends the program with status 0 ($took ms)" test "$status" = 0
+check "and within a second" test "$took" -lt 1000
+
+# No opener on the desktop: the hand-off fails and says so.
+start_program "$work/nobrowser"
+sleep 1
+desk xdotool mousemove --window "$window" $(row_point 0) click 1
+keys_to "$window" alt+o
+error=$(desk xdotool search --sync --onlyvisible --name '^Error$' | head -n 1)
+check "a failed hand-off shows the error dialog" test -n "$error"
+shot open-failed
+keys_to "$error" Return
+sleep 0.3
+check "Enter closes it and the window stays" \
+    test -z "$(desk xdotool search --onlyvisible --name '^Error$')"
+keys_to "$window" alt+c
+wait_for_exit
+check "the program still ends cleanly" test "$status" = 0
+
+# No route for the broadcast: the error box comes first, then the window.
+lab_route_down
+desk env -u QT_QPA_PLATFORM PATH="$work/nobrowser" "$program" >"$work/program.log" 2>&1 &
+pid=$!
+box=$(desk xdotool search --sync --onlyvisible --name '^WrenGate Discovery$' | head -n 1)
+sleep 0.5
+shot no-route
+check "the error box shows before the window" \
+    test "$(desk xdotool search --onlyvisible --name '^WrenGate Discovery$' | wc -l)" = 1
+keys_to "$box" Return
+sleep 0.5
+window=$(desk xdotool search --onlyvisible --name '^WrenGate Discovery$' | head -n 1)
+check "after the box the window is shown" test -n "$window"
+shot no-route-window "$window"
+keys_to "$window" alt+c
+wait_for_exit
+check "closing ends the program with status 0 ($took ms)" test "$status" = 0
+lab_route_up
+
+echo "screenshots: $shots"
+checks_summary
