@@ -80,8 +80,9 @@ TEST_F(DiscoverySocketTest, BurstArrivesCompleteAndInOrder) {
         Peer.Send(ProgramOnLoopback(), 16, version);
         expected.push_back({"127.0.0.1", "WrenGate v0.0." + std::to_string(i >> 8) + "." +
                                              std::to_string(i & 0xFF)});
-        if ((i + 1) % Wave == 0)
+        if ((i + 1) % Wave == 0) {
             ASSERT_EQ(Log.WaitFor(i + 1).size(), i + 1);
+        }
     }
     EXPECT_EQ(Log.WaitFor(Count), expected);
 }

@@ -116,4 +116,5 @@ check "closing ends the program with status 0 ($took ms)" test "$status" = 0
 lab_route_up
 
 echo "screenshots: $shots"
+[ "$failures" = 0 ] || { echo "--- last program output"; cat "$work/program.log"; }
 checks_summary
