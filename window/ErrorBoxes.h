@@ -6,6 +6,7 @@
 
 class QWidget;
 
+// The application title, which is also the main window's caption.
 inline constexpr const char* ApplicationTitle = "WrenGate Discovery";
 
 // A full stop is added unless the message is empty or already ends in a character whose code

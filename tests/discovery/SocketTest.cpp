@@ -1,13 +1,12 @@
 #include "DiscoverySocket.h"
 #include "LoopbackPeer.h"
+#include "NoFreeDescriptors.h"
 #include "SocketError.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -135,27 +134,18 @@ TEST_F(DiscoverySocketTest, CloseIsPromptAndNothingArrivesAfterIt) {
 }
 
 TEST(DiscoverySocketOpen, NoFreeDescriptorGivesCannotAllocate) {
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-    rlimit tight = saved;
-    tight.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-    std::vector<int> filler;
-    for (int fd = dup(0); fd >= 0; fd = dup(0))
-        filler.push_back(fd);
-
     wg::TDiscoverySocket discovery([](TDiscoveryEntry&&) {});
     // The error is looked at only once descriptors are free again: the sanitizers' runtime
     // needs some of its own to inspect objects.
     std::exception_ptr failure;
-    try {
-        discovery.Open();
-    } catch (...) {
-        failure = std::current_exception();
+    {
+        const TNoFreeDescriptors exhausted(64);
+        try {
+            discovery.Open();
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
-    for (const int fd : filler)
-        close(fd);
-    setrlimit(RLIMIT_NOFILE, &saved);
     ASSERT_TRUE(failure);
     EXPECT_THROW(
         {

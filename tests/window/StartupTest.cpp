@@ -4,15 +4,13 @@
 #include "HostListModel.h"
 #include "LoopbackPeer.h"
 #include "ModalBoxCatcher.h"
+#include "NoFreeDescriptors.h"
 #include "UdpServer.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QAbstractItemModelTester>
 #include <QPushButton>
 #include <QTest>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 using TDialog = TWrenGateDiscoveryDialog;
 
@@ -180,18 +178,11 @@ private slots:
 
     void socketThatCannotOpenEndsStartupWithExitCodeOne() {
         TModalBoxCatcher catcher;
-        rlimit saved{};
-        QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
-        rlimit tight = saved;
-        tight.rlim_cur = 256;
-        QCOMPARE(setrlimit(RLIMIT_NOFILE, &tight), 0);
-        std::vector<int> filler;
-        for (int fd = dup(0); fd >= 0; fd = dup(0))
-            filler.push_back(fd);
-        const int exitCode = RunDiscoveryApplication(*qApp, Peer.Endpoint());
-        for (const int fd : filler)
-            close(fd);
-        setrlimit(RLIMIT_NOFILE, &saved);
+        int exitCode = 0;
+        {
+            const TNoFreeDescriptors exhausted(256);
+            exitCode = RunDiscoveryApplication(*qApp, Peer.Endpoint());
+        }
         QCOMPARE(exitCode, 1);
         const QWidgetList windows = QApplication::topLevelWidgets();
         QVERIFY(std::none_of(windows.begin(), windows.end(),
