@@ -5,9 +5,9 @@
 
 namespace wg {
 
-TDiscoverySocket::TDiscoverySocket(TEntryHandler onEntry, const TEndpoint& requestDestination)
+TDiscoverySocket::TDiscoverySocket(TEntryHandler onEntry, const TDiscoveryOptions& options)
     : OnEntry(std::move(onEntry))
-    , RequestDestination(requestDestination) {}
+    , Options(options) {}
 
 TDiscoverySocket::~TDiscoverySocket() {
     Close();
@@ -22,16 +22,18 @@ void TDiscoverySocket::Open() {
         StopRequested = false;
         Listener = std::thread(&TDiscoverySocket::Listen, this);
         Socket->EnableBroadcast();
+        if (Options.ReportArrivalInterface)
+            Socket->EnableArrivalInterface();
     } catch (...) {
         Close();
         throw;
     }
 }
 
-void TDiscoverySocket::SendRequest() {
+void TDiscoverySocket::SendRequest(unsigned throughInterface) {
     if (!Socket)
         throw std::logic_error("The discovery socket is not open.");
-    Socket->SendTo(DiscoveryRequest, RequestDestination);
+    Socket->SendTo(DiscoveryRequest, Options.RequestDestination, throughInterface);
 }
 
 void TDiscoverySocket::Close() {
@@ -68,7 +70,7 @@ void TDiscoverySocket::Listen() {
             auto entry = DecodeReply(std::span(buffer.data(), received->Size),
                                      FormatAddress(received->Sender.Address));
             if (entry)
-                OnEntry(std::move(*entry));
+                OnEntry(std::move(*entry), received->Interface);
         } catch (...) {
             // A listener error only costs the datagram in hand; nothing is ever reported.
         }

@@ -36,6 +36,8 @@ std::string_view Describe(TSocketFault fault) {
         return "No buffer space available.";
     case TSocketFault::NotASocket:
         return "Socket operation on non-socket.";
+    case TSocketFault::NotSupported:
+        return "Operation not supported.";
     case TSocketFault::TimedOut:
         return "Connection timed out.";
     case TSocketFault::TooManySockets:

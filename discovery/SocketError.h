@@ -30,6 +30,7 @@ enum class TSocketFault {
     NetworkUnreachable,
     NoBufferSpace,
     NotASocket,
+    NotSupported,
     TimedOut,
     TooManySockets,
     WouldBlock,

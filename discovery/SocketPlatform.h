@@ -40,13 +40,16 @@ int LastSocketError();
 void CloseSocket(NativeSocket socket);
 void ShutdownSending(NativeSocket socket);
 
-// Bytes sent, or -1 with LastSocketError() set.
-long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to);
+// Bytes sent, or -1 with LastSocketError() set. A non-zero interface index sends through that
+// interface whatever the routes say.
+long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to,
+                  unsigned throughInterface);
 
 // The datagram's length, or nothing when the receive failed or the datagram was longer than the
-// buffer (then it is dropped whole).
+// buffer (then it is dropped whole). The index of the interface it arrived on is set when the
+// socket reports it, and 0 otherwise.
 std::optional<std::size_t> ReceiveDatagram(NativeSocket socket, std::span<std::byte> buffer,
-                                           sockaddr_in& from);
+                                           sockaddr_in& from, unsigned& arrivalInterface);
 
 // Waits for a socket to become readable; another thread can end the wait at once with Wake.
 class TSocketWaiter {

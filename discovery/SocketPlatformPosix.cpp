@@ -2,6 +2,7 @@
 #include "SocketPlatform.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -43,6 +44,8 @@ TSocketFault ClassifySocketError(int code) {
         return TSocketFault::NotASocket;
     case ETIMEDOUT:
         return TSocketFault::TimedOut;
+    case EOPNOTSUPP:
+        return TSocketFault::NotSupported;
     case EMFILE:
     case ENFILE:
         return TSocketFault::TooManySockets;
@@ -69,19 +72,54 @@ void ShutdownSending(NativeSocket socket) {
     ::shutdown(socket, SHUT_WR);
 }
 
-long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to) {
-    return ::sendto(socket, payload.data(), payload.size(), 0,
-                    reinterpret_cast<const sockaddr*>(&to), sizeof to);
+long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to,
+                  unsigned throughInterface) {
+    if (throughInterface == 0)
+        return ::sendto(socket, payload.data(), payload.size(), 0,
+                        reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    iovec data{const_cast<std::byte*>(payload.data()), payload.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    msghdr message{};
+    message.msg_name = const_cast<sockaddr_in*>(&to);
+    message.msg_namelen = sizeof to;
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = IPPROTO_IP;
+    header->cmsg_type = IP_PKTINFO;
+    header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+    in_pktinfo info{};
+    info.ipi_ifindex = static_cast<int>(throughInterface);
+    std::memcpy(CMSG_DATA(header), &info, sizeof info);
+    return ::sendmsg(socket, &message, 0);
 }
 
 std::optional<std::size_t> ReceiveDatagram(NativeSocket socket, std::span<std::byte> buffer,
-                                           sockaddr_in& from) {
-    socklen_t fromLength = sizeof from;
+                                           sockaddr_in& from, unsigned& arrivalInterface) {
+    iovec data{buffer.data(), buffer.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    msghdr message{};
+    message.msg_name = &from;
+    message.msg_namelen = sizeof from;
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
     // MSG_TRUNC makes the system report the datagram's real length, so an oversize one is seen.
-    const ssize_t received = ::recvfrom(socket, buffer.data(), buffer.size(), MSG_TRUNC,
-                                        reinterpret_cast<sockaddr*>(&from), &fromLength);
+    const ssize_t received = ::recvmsg(socket, &message, MSG_TRUNC);
     if (received < 0 || static_cast<std::size_t>(received) > buffer.size())
         return std::nullopt;
+    arrivalInterface = 0;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header;
+         header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
+            in_pktinfo info{};
+            std::memcpy(&info, CMSG_DATA(header), sizeof info);
+            arrivalInterface = static_cast<unsigned>(info.ipi_ifindex);
+        }
+    }
     return static_cast<std::size_t>(received);
 }
 

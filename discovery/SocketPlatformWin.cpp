@@ -39,6 +39,8 @@ TSocketFault ClassifySocketError(int code) {
         return TSocketFault::NotASocket;
     case WSAETIMEDOUT:
         return TSocketFault::TimedOut;
+    case WSAEOPNOTSUPP:
+        return TSocketFault::NotSupported;
     case WSAEMFILE:
         return TSocketFault::TooManySockets;
     case WSAEWOULDBLOCK:
@@ -105,14 +107,20 @@ void ShutdownSending(NativeSocket socket) {
     ::shutdown(socket, SD_SEND);
 }
 
-long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to) {
+long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to,
+                  unsigned throughInterface) {
+    if (throughInterface != 0) {
+        WSASetLastError(WSAEOPNOTSUPP);
+        return -1;
+    }
     return ::sendto(socket, reinterpret_cast<const char*>(payload.data()),
                     static_cast<int>(payload.size()), 0, reinterpret_cast<const sockaddr*>(&to),
                     sizeof to);
 }
 
 std::optional<std::size_t> ReceiveDatagram(NativeSocket socket, std::span<std::byte> buffer,
-                                           sockaddr_in& from) {
+                                           sockaddr_in& from, unsigned& arrivalInterface) {
+    arrivalInterface = 0;
     int fromLength = sizeof from;
     // An oversize datagram fails with WSAEMSGSIZE and a connection-reset report with
     // WSAECONNRESET; both are dropped like any other failed receive.

@@ -62,8 +62,23 @@ void TUdpSocket::EnableBroadcast() {
         ThrowSocketError(platform::LastSocketError());
 }
 
-void TUdpSocket::SendTo(std::span<const std::byte> payload, const TEndpoint& destination) {
-    const long sent = platform::SendDatagram(Socket, payload, ToSockaddr(destination));
+void TUdpSocket::EnableArrivalInterface() {
+    const int report = 1;
+    if (::setsockopt(Socket, IPPROTO_IP, IP_PKTINFO, reinterpret_cast<const char*>(&report),
+                     sizeof report) != 0)
+        ThrowSocketError(platform::LastSocketError());
+}
+
+void TUdpSocket::Connect(const TEndpoint& destination) {
+    const sockaddr_in address = ToSockaddr(destination);
+    if (::connect(Socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        ThrowSocketError(platform::LastSocketError());
+}
+
+void TUdpSocket::SendTo(std::span<const std::byte> payload, const TEndpoint& destination,
+                        unsigned throughInterface) {
+    const long sent =
+        platform::SendDatagram(Socket, payload, ToSockaddr(destination), throughInterface);
     if (sent < 0) {
         const int code = platform::LastSocketError();
         if (ClassifySocketError(code) == TSocketFault::MessageTooLong)
@@ -76,10 +91,11 @@ void TUdpSocket::SendTo(std::span<const std::byte> payload, const TEndpoint& des
 
 std::optional<TUdpSocket::TReceived> TUdpSocket::ReceiveFrom(std::span<std::byte> buffer) {
     sockaddr_in from{};
-    const auto size = platform::ReceiveDatagram(Socket, buffer, from);
+    unsigned arrival = 0;
+    const auto size = platform::ReceiveDatagram(Socket, buffer, from, arrival);
     if (!size)
         return std::nullopt;
-    return TReceived{*size, FromSockaddr(from)};
+    return TReceived{*size, FromSockaddr(from), arrival};
 }
 
 void TUdpSocket::ShutdownSending() {

@@ -15,6 +15,8 @@ public:
     struct TReceived {
         std::size_t Size = 0;
         TEndpoint Sender;
+        // Index of the interface the datagram arrived on; 0 unless EnableArrivalInterface ran.
+        unsigned Interface = 0;
     };
 
     TUdpSocket();
@@ -25,7 +27,13 @@ public:
     void Bind(const TEndpoint& local);
     TEndpoint LocalEndpoint() const;
     void EnableBroadcast();
-    void SendTo(std::span<const std::byte> payload, const TEndpoint& destination);
+    void EnableArrivalInterface();
+    // Fixes the destination without sending anything, so that LocalEndpoint tells which local
+    // address the routes pick for it.
+    void Connect(const TEndpoint& destination);
+    // A non-zero interface index sends through that interface whatever the routes say.
+    void SendTo(std::span<const std::byte> payload, const TEndpoint& destination,
+                unsigned throughInterface = 0);
     // Nothing when the receive failed or the datagram did not fit the buffer.
     std::optional<TReceived> ReceiveFrom(std::span<std::byte> buffer);
     void ShutdownSending();

@@ -8,8 +8,9 @@ cmake --preset release -DWG_BUILD_TESTS=OFF >/dev/null
 cmake --build --preset release
 source tests/lab/lab.sh
 lab_up 3
-for i in 1 2 3; do
-    lab_run "dev$i" /dev/null build/release/tools/wgsim --version "1.$i.0.0" --delay $((i * 100))
-done
-for i in 1 2 3; do lab_wait_udp_port "dev$i" 30718; done
+LAB_WGSIM=build/release/tools/wgsim
+LAB_WGSIM_ARGS=("" "--delay 100" "--delay 200" "--delay 300")
+logs=$(mktemp -d)
+lab_devices "$logs" 1.1.0.0 1.2.0.0 1.3.0.0
 ip netns exec "$(lab_ns desk)" build/release/WGDiscover
+rm -rf "$logs"

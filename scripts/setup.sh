@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libgl-dev
     libgtest-dev
     iproute2
-    xvfb x11-apps imagemagick xdotool
+    xvfb x11-apps imagemagick xdotool jq
     fonts-dejavu-core
 )
 

@@ -1,10 +1,10 @@
 // Plays one device on the network: answers every discovery request it hears.
 
+#include "CommandLine.h"
 #include "DiscoveryDatagram.h"
 #include "SocketError.h"
 #include "UdpSocket.h"
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -37,31 +37,9 @@ struct TOptions {
     std::size_t Size = wg::DiscoveryReplySize;
 };
 
-struct EUsage {
-    std::string Message;
-};
-
-unsigned long ParseNumber(std::string_view text, unsigned long max, std::string_view option) {
-    unsigned long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value > max)
-        throw EUsage{std::string(option) + " takes a whole number from 0 to " +
-                     std::to_string(max) + ", not '" + std::string(text) + "'"};
-    return value;
-}
-
-std::array<std::uint8_t, 4> ParseDotted(std::string_view text, std::string_view option) {
-    std::array<std::uint8_t, 4> parts{};
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const auto dot = text.find('.');
-        if ((dot == std::string_view::npos) != (i == parts.size() - 1))
-            throw EUsage{std::string(option) + " takes four numbers joined by dots, not '" +
-                         std::string(text) + "'"};
-        parts[i] = static_cast<std::uint8_t>(ParseNumber(text.substr(0, dot), 255, option));
-        text.remove_prefix(dot == std::string_view::npos ? text.size() : dot + 1);
-    }
-    return parts;
-}
+using wg::cli::EUsage;
+using wg::cli::ParseDotted;
+using wg::cli::ParseNumber;
 
 TOptions ParseOptions(int argc, char** argv) {
     TOptions options;

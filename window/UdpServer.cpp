@@ -2,8 +2,8 @@
 
 TUdpServer::TUdpServer(const wg::TEndpoint& requestDestination, QObject* parent)
     : QObject(parent)
-    , Socket([this](wg::TDiscoveryEntry&& entry) { UDPRead(std::move(entry)); },
-             requestDestination) {}
+    , Socket([this](wg::TDiscoveryEntry&& entry, unsigned) { UDPRead(std::move(entry)); },
+             wg::TDiscoveryOptions{requestDestination}) {}
 
 TUdpServer::~TUdpServer() {
     Close();

@@ -41,8 +41,9 @@ class DiscoverySocketTest : public testing::Test {
 protected:
     TEntryLog Log;
     TLoopbackPeer Peer;
-    wg::TDiscoverySocket Discovery{[this](TDiscoveryEntry&& entry) { Log.Add(std::move(entry)); },
-                                   Peer.Endpoint()};
+    wg::TDiscoverySocket Discovery{
+        [this](TDiscoveryEntry&& entry, unsigned) { Log.Add(std::move(entry)); },
+        wg::TDiscoveryOptions{Peer.Endpoint()}};
 
     void SetUp() override { Discovery.Open(); }
 
@@ -112,8 +113,9 @@ TEST_F(DiscoverySocketTest, CloseWhileIdleIsPrompt) {
 TEST_F(DiscoverySocketTest, CloseIsPromptAndNothingArrivesAfterIt) {
     std::atomic<bool> closed = false;
     std::atomic<bool> lateEntry = false;
-    wg::TDiscoverySocket flooded([&](TDiscoveryEntry&&) { lateEntry = lateEntry || closed; },
-                                 Peer.Endpoint());
+    wg::TDiscoverySocket flooded(
+        [&](TDiscoveryEntry&&, unsigned) { lateEntry = lateEntry || closed; },
+        wg::TDiscoveryOptions{Peer.Endpoint()});
     flooded.Open();
     const TEndpoint target{Loopback, flooded.LocalEndpoint().Port};
     std::atomic<bool> flooding = true;
@@ -134,7 +136,7 @@ TEST_F(DiscoverySocketTest, CloseIsPromptAndNothingArrivesAfterIt) {
 }
 
 TEST(DiscoverySocketOpen, NoFreeDescriptorGivesCannotAllocate) {
-    wg::TDiscoverySocket discovery([](TDiscoveryEntry&&) {});
+    wg::TDiscoverySocket discovery([](TDiscoveryEntry&&, unsigned) {});
     // The error is looked at only once descriptors are free again: the sanitizers' runtime
     // needs some of its own to inspect objects.
     std::exception_ptr failure;

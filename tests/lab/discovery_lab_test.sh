@@ -12,10 +12,8 @@ work=$(mktemp -d)
 trap 'lab_down; rm -rf "$work"' EXIT
 lab_up 3
 versions=(0 1.0.0.1 2.5.10.0 255.255.255.255)
-for i in 1 2 3; do
-    lab_run "dev$i" "$work/dev$i.log" "$wgsim" --version "${versions[$i]}"
-    lab_wait_udp_port "dev$i" 30718 || { echo "simulator dev$i did not start"; exit 1; }
-done
+LAB_WGSIM=$wgsim
+lab_devices "$work" "${versions[@]:1}" || exit 1
 
 exec {to_probe}> >(ip netns exec "$(lab_ns desk)" "$probe" >"$work/probe.log" 2>&1)
 lab_wait_lines "$work/probe.log" '^port ' 1 || { echo "probe did not open"; exit 1; }
@@ -27,7 +25,7 @@ for i in 1 2 3; do
     check "device $i is listed with its own address and version" \
         grep -qx "entry $(lab_device_address "$i") WrenGate v${versions[$i]}" "$work/probe.log"
     check "device $i saw exactly the 8 request bytes from the listening port" \
-        grep -qx "request from $LAB_SUBNET.1:$port 00 00 00 00 57 47 00 00" "$work/dev$i.log"
+        grep -qx "request from $(lab_desk_address):$port 00 00 00 00 57 47 00 00" "$work/dev$i.log"
 done
 
 lab_route_down

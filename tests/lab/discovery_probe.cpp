@@ -15,8 +15,9 @@ int main() {
         std::lock_guard lock(output);
         std::cout << line << std::endl;
     };
-    wg::TDiscoverySocket discovery(
-        [&](wg::TDiscoveryEntry&& entry) { print("entry " + entry.Host + " " + entry.Version); });
+    wg::TDiscoverySocket discovery([&](wg::TDiscoveryEntry&& entry, unsigned) {
+        print("entry " + entry.Host + " " + entry.Version);
+    });
     try {
         discovery.Open();
     } catch (const wg::ESocketError& error) {

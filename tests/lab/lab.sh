@@ -1,11 +1,15 @@
-# A private network lab in namespaces of its own: a desk host for the program and device hosts,
-# all on one bridge. Source it, call lab_up, and everything is removed when the shell exits.
-# The desk host's default route points at the lab link, so the limited broadcast leaves there.
+# A private network lab in namespaces of its own: a desk host for the program and device hosts
+# on one or two links (each link a bridge in a namespace of its own). Source it from a script,
+# call lab_up, and everything is removed when that script's shell exits.
+# The desk host's default route points at the first link, so the limited broadcast leaves there.
 
-LAB_ID="wg$$$RANDOM"
-LAB_SUBNET=10.231.0
+LAB_TAG=$(printf '%06x' $(((RANDOM << 15 | RANDOM) & 0xFFFFFF)))
+LAB_ID="wglab-$LAB_TAG"
+LAB_SUBNETS=(10.231.0 10.232.0)
 LAB_NAMESPACES=()
 LAB_PIDS=()
+LAB_DEVICES=()
+LAB_VETHS=0
 
 lab_skip_unless_possible() {
     if [ "$(id -u)" != 0 ]; then
@@ -33,39 +37,84 @@ trap 'exit 130' INT TERM
 
 lab_ns() { echo "$LAB_ID-$1"; }
 
-# lab_host NAME ADDRESS_SUFFIX: a namespace joined to the bridge as eth0 with LAB_SUBNET.SUFFIX/24.
-lab_host() {
-    local ns; ns=$(lab_ns "$1")
-    ip netns add "$ns" && LAB_NAMESPACES+=("$ns")
-    ip -n "$ns" link set lo up
-    ip link add "$LAB_ID$2" type veth peer name "${LAB_ID}p$2"
-    ip link set "$LAB_ID$2" netns "$ns" name eth0
-    ip link set "${LAB_ID}p$2" netns "$(lab_ns sw)" name "port$2"
-    ip -n "$ns" addr add "$LAB_SUBNET.$2/24" dev eth0
-    ip -n "$ns" link set eth0 up
-    ip -n "$(lab_ns sw)" link set "port$2" master br0 up
+lab_add_ns() {
+    ip netns add "$1" && LAB_NAMESPACES+=("$1")
+    ip -n "$1" link set lo up
 }
 
-# lab_up N: the bridge, the desk host at .1 with a default route, and devices dev1..devN at .11...
-lab_up() {
-    local sw i; sw=$(lab_ns sw)
-    ip netns add "$sw" && LAB_NAMESPACES+=("$sw")
+# lab_attach HOST LINK SUFFIX IFNAME: joins a host to a link as IFNAME with address SUFFIX there.
+lab_attach() {
+    local ns sw temp address
+    ns=$(lab_ns "$1")
+    sw=$(lab_ns "sw$2")
+    address="${LAB_SUBNETS[$2]}.$3"
+    LAB_VETHS=$((LAB_VETHS + 1))
+    temp="wg$LAB_TAG$LAB_VETHS"
+    ip link add "$temp" type veth peer name "${temp}p"
+    ip link set "$temp" netns "$ns" name "$4"
+    ip link set "${temp}p" netns "$sw" name "port$LAB_VETHS"
+    ip -n "$ns" addr add "$address/24" dev "$4"
+    ip -n "$ns" link set "$4" up
+    ip -n "$sw" link set "port$LAB_VETHS" master br0 up
+}
+
+lab_link() {
+    local sw; sw=$(lab_ns "sw$1")
+    lab_add_ns "$sw"
     ip -n "$sw" link add br0 type bridge
     ip -n "$sw" link set br0 up
-    lab_host desk 1
-    for ((i = 1; i <= $1; i++)); do lab_host "dev$i" $((10 + i)); done
+}
+
+# lab_up N [M]: the desk host at .1 of each link (eth0, and eth1 when M is given) with a default
+# route on eth0, devices dev1..devN on the first link and dev(N+1)..dev(N+M) on the second.
+lab_up() {
+    local first=$1 second=${2:-} i
+    lab_link 0
+    lab_add_ns "$(lab_ns desk)"
+    lab_attach desk 0 1 eth0
+    for ((i = 1; i <= first; i++)); do
+        lab_add_ns "$(lab_ns "dev$i")"
+        lab_attach "dev$i" 0 $((10 + i)) eth0
+        LAB_DEVICES[$i]="${LAB_SUBNETS[0]}.$((10 + i))"
+    done
+    if [ -n "$second" ]; then
+        lab_link 1
+        lab_attach desk 1 1 eth1
+        for ((i = first + 1; i <= first + second; i++)); do
+            lab_add_ns "$(lab_ns "dev$i")"
+            lab_attach "dev$i" 1 $((10 + i)) eth0
+            LAB_DEVICES[$i]="${LAB_SUBNETS[1]}.$((10 + i))"
+        done
+    fi
     lab_route_up
 }
 
 lab_route_up() { ip -n "$(lab_ns desk)" route replace default dev eth0; }
 lab_route_down() { ip -n "$(lab_ns desk)" route del default; }
-lab_device_address() { echo "$LAB_SUBNET.$((10 + $1))"; }
+lab_device_address() { echo "${LAB_DEVICES[$1]}"; }
+lab_desk_address() { echo "${LAB_SUBNETS[0]}.1"; }
 
 # lab_run HOST LOG COMMAND...: runs a command in a host's namespace in the background.
 lab_run() {
-    local ns; ns=$(lab_ns "$1"); local log=$2; shift 2
+    local ns; ns=$(lab_ns "$1")
+    local log=$2
+    shift 2
     ip netns exec "$ns" "$@" >"$log" 2>&1 &
     LAB_PIDS+=($!)
+}
+
+# lab_devices LOGDIR VERSION... : one simulator per device, each answering with its version;
+# waits until all listen.
+lab_devices() {
+    local dir=$1 i=0 version
+    shift
+    for version in "$@"; do
+        i=$((i + 1))
+        lab_run "dev$i" "$dir/dev$i.log" "$LAB_WGSIM" --version "$version" ${LAB_WGSIM_ARGS[$i]:-}
+    done
+    for ((; i > 0; i--)); do
+        lab_wait_udp_port "dev$i" 30718 || { echo "simulator dev$i did not start"; return 1; }
+    done
 }
 
 # Waits until FILE holds at least N lines matching PATTERN, at most SECONDS.

@@ -20,12 +20,10 @@ printf '#!/bin/sh\necho "$1" >> "%s/opened.log"\n' "$work" >"$work/browser/xdg-o
 chmod +x "$work/browser/xdg-open"
 
 lab_up 3
-versions=(0 1.4.2.0 2.0.7.13 3.1.0.250)
-for i in 1 2 3; do
-    # Staggered answers give the rows a known order.
-    lab_run "dev$i" "$work/dev$i.log" "$wgsim" --version "${versions[$i]}" --delay $(((i - 1) * 150))
-    lab_wait_udp_port "dev$i" 30718 || { echo "simulator dev$i did not start"; exit 1; }
-done
+LAB_WGSIM=$wgsim
+# Staggered answers give the rows a known order.
+LAB_WGSIM_ARGS=("" "--delay 0" "--delay 150" "--delay 300")
+lab_devices "$work" 1.4.2.0 2.0.7.13 3.1.0.250 || exit 1
 
 display=$((100 + RANDOM % 800))
 while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wg {
+
+// One IPv4 address of one of this machine's network interfaces.
+struct TNetworkInterface {
+    std::string Name;
+    unsigned Index = 0;
+    std::array<std::uint8_t, 4> Address{};
+    // Set when the interface can broadcast.
+    std::optional<std::array<std::uint8_t, 4>> Broadcast;
+    bool Up = false;
+    bool Loopback = false;
+};
+
+std::vector<TNetworkInterface> ListIPv4Interfaces();
+
+// The interface's name, or its number as text when it has none that is known.
+std::string InterfaceName(unsigned index);
+
+} // namespace wg

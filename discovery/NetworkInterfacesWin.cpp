@@ -1,0 +1,67 @@
+#include "NetworkInterfaces.h"
+
+#include "SocketError.h"
+#include "SocketPlatform.h"
+
+#include <iphlpapi.h>
+
+#include <cstring>
+
+namespace wg {
+
+namespace {
+
+std::string Narrow(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(size > 0 ? static_cast<std::size_t>(size - 1) : 0, '\0');
+    if (size > 1)
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), size, nullptr, nullptr);
+    return narrow;
+}
+
+} // namespace
+
+std::vector<TNetworkInterface> ListIPv4Interfaces() {
+    ULONG size = 16 * 1024;
+    std::vector<std::byte> buffer;
+    ULONG result = ERROR_BUFFER_OVERFLOW;
+    while (result == ERROR_BUFFER_OVERFLOW) {
+        buffer.resize(size);
+        result =
+            GetAdaptersAddresses(AF_INET, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST, nullptr,
+                                 reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &size);
+    }
+    if (result != NO_ERROR)
+        ThrowSocketError(static_cast<int>(result));
+    std::vector<TNetworkInterface> interfaces;
+    for (auto* adapter = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()); adapter;
+         adapter = adapter->Next) {
+        for (auto* unicast = adapter->FirstUnicastAddress; unicast; unicast = unicast->Next) {
+            TNetworkInterface& found = interfaces.emplace_back();
+            found.Name = Narrow(adapter->FriendlyName);
+            found.Index = adapter->IfIndex;
+            std::memcpy(found.Address.data(),
+                        &reinterpret_cast<sockaddr_in*>(unicast->Address.lpSockaddr)->sin_addr, 4);
+            found.Up = adapter->OperStatus == IfOperStatusUp;
+            found.Loopback = adapter->IfType == IF_TYPE_SOFTWARE_LOOPBACK;
+            if (!found.Loopback) {
+                const unsigned prefix = unicast->OnLinkPrefixLength;
+                const std::uint32_t host = prefix >= 32 ? 0 : 0xFFFFFFFFu >> prefix;
+                std::array<std::uint8_t, 4> broadcast = found.Address;
+                for (int i = 0; i < 4; ++i)
+                    broadcast[i] |= static_cast<std::uint8_t>(host >> (24 - 8 * i));
+                found.Broadcast = broadcast;
+            }
+        }
+    }
+    return interfaces;
+}
+
+std::string InterfaceName(unsigned index) {
+    for (const TNetworkInterface& found : ListIPv4Interfaces())
+        if (found.Index == index)
+            return found.Name;
+    return std::to_string(index);
+}
+
+} // namespace wg
