@@ -8,6 +8,7 @@ packages=(
     libgtest-dev
     iproute2
     xvfb x11-apps imagemagick xdotool jq
+    dpkg-dev desktop-file-utils appstream
     fonts-dejavu-core
 )
 
