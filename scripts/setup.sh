@@ -9,6 +9,7 @@ packages=(
     iproute2
     xvfb x11-apps imagemagick xdotool jq
     dpkg-dev desktop-file-utils appstream
+    clang libclang-rt-14-dev
     fonts-dejavu-core
 )
 

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, then builds and runs every test: a debug build, then the address+undefined and thread
-# sanitizer builds.
+# Sets up, then builds and runs every test: a debug build, the address+undefined and thread
+# sanitizer builds, and short fixed-seed runs of the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 status=0
-for preset in dev asan tsan; do
+for preset in dev asan tsan fuzz; do
     echo "=== $preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"

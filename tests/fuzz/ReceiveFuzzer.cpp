@@ -1,0 +1,67 @@
+// Any datagram that reaches the discovery socket: the listener goes on, and an entry appears
+// exactly for a 16-byte datagram, naming its sender. Each input is followed by a marker reply
+// whose entry shows that the listener has handled the input.
+
+#include "DiscoverySocket.h"
+
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr std::array<std::uint8_t, 4> Loopback{127, 0, 0, 1};
+constexpr std::array<std::byte, 16> Marker{std::byte{0}, std::byte{0}, std::byte{0}, std::byte{0},
+                                           std::byte{0}, std::byte{0}, std::byte{0}, std::byte{0},
+                                           std::byte{7}, std::byte{7}, std::byte{7}, std::byte{7}};
+
+struct TRig {
+    std::mutex Lock;
+    std::condition_variable Arrived;
+    std::vector<wg::TDiscoveryEntry> Entries;
+    wg::TDiscoverySocket Socket{[this](wg::TDiscoveryEntry&& entry, unsigned) {
+                                    std::lock_guard guard(Lock);
+                                    Entries.push_back(std::move(entry));
+                                    Arrived.notify_all();
+                                },
+                                wg::TDiscoveryOptions{{Loopback, 9}}};
+    wg::TUdpSocket Sender;
+    wg::TEndpoint Target;
+
+    TRig() {
+        Socket.Open();
+        Sender.Bind({Loopback, 0});
+        Target = {Loopback, Socket.LocalEndpoint().Port};
+    }
+};
+
+TRig& Rig() {
+    static TRig rig;
+    return rig;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    TRig& rig = Rig();
+    std::unique_lock guard(rig.Lock);
+    rig.Entries.clear();
+    guard.unlock();
+    rig.Sender.SendTo(std::span(reinterpret_cast<const std::byte*>(data), size), rig.Target);
+    rig.Sender.SendTo(Marker, rig.Target);
+    guard.lock();
+    const bool handled = rig.Arrived.wait_for(guard, std::chrono::seconds(5), [&] {
+        return !rig.Entries.empty() && rig.Entries.back().Version == "WrenGate v7.7.7.7";
+    });
+    if (!handled)
+        std::abort();
+    const std::size_t expected = size == wg::DiscoveryReplySize ? 2 : 1;
+    if (rig.Entries.size() != expected)
+        std::abort();
+    for (const wg::TDiscoveryEntry& entry : rig.Entries)
+        if (entry.Host != "127.0.0.1")
+            std::abort();
+    return 0;
+}
