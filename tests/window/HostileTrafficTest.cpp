@@ -1,0 +1,110 @@
+#include "ErrorBoxes.h"
+#include "HostList.h"
+#include "HostListModel.h"
+#include "LoopbackPeer.h"
+#include "UdpServer.h"
+#include "WrenGateDiscoveryDlg.h"
+
+#include <QDesktopServices>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+#include <random>
+
+// Records what the window hands to the browser.
+class TOpenedUrls : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> Urls;
+
+public slots:
+    void Open(const QUrl& url) { Urls.push_back(url); }
+};
+
+// Garbage of every size from many senders, mixed with valid replies from three devices.
+class HostileTrafficTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setApplicationName(ApplicationTitle); }
+
+    void onlyTheValidRepliesAppearInTheirOrder() {
+        constexpr int Replies = 1000;
+        constexpr int GarbagePerReply = 10;
+        TLoopbackPeer peer;
+        TWrenGateDiscoveryDialog dialog(peer.Endpoint());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const wg::TEndpoint program{TLoopbackPeer::Loopback,
+                                    dialog.UDPServer->LocalEndpoint().Port};
+
+        std::vector<std::unique_ptr<wg::TUdpSocket>> devices;
+        for (std::uint8_t last = 2; last <= 4; ++last) {
+            devices.push_back(std::make_unique<wg::TUdpSocket>());
+            devices.back()->Bind({{127, 0, 0, last}, 0});
+        }
+        wg::TUdpSocket hostile;
+        hostile.Bind({{127, 0, 0, 9}, 0});
+
+        int ticks = 0;
+        QTimer heartbeat;
+        connect(&heartbeat, &QTimer::timeout, [&] { ++ticks; });
+        heartbeat.start(1);
+
+        std::mt19937 random(20261215);
+        std::uniform_int_distribution<int> size(0, 9000);
+        std::uniform_int_distribution<int> byte(0, 255);
+        std::vector<wg::TDiscoveryEntry> expected;
+        for (int n = 0; n < Replies; ++n) {
+            for (int g = 0; g < GarbagePerReply; ++g) {
+                int length = n == 0 ? 8192 + g % 2 : size(random);
+                if (length == static_cast<int>(wg::DiscoveryReplySize))
+                    ++length; // 16 bytes would be a valid reply
+                std::vector<std::byte> garbage(static_cast<std::size_t>(length));
+                for (std::byte& b : garbage)
+                    b = std::byte(byte(random));
+                hostile.SendTo(garbage, program);
+            }
+            // Addresses and a web address in the bytes that are not read must change nothing.
+            std::array<std::byte, 16> reply{};
+            const std::string_view decoy = "10.6.6.6http://x";
+            for (std::size_t i = 0; i < reply.size(); ++i)
+                reply[i] = std::byte(decoy[i]);
+            for (int i = 0; i < 4; ++i)
+                reply[8 + i] = std::byte(byte(random));
+            const std::size_t device = static_cast<std::size_t>(n) % devices.size();
+            devices[device]->SendTo(reply, program);
+            expected.push_back({"127.0.0." + std::to_string(device + 2),
+                                "WrenGate v" + std::to_string(std::to_integer<int>(reply[8])) +
+                                    "." + std::to_string(std::to_integer<int>(reply[9])) + "." +
+                                    std::to_string(std::to_integer<int>(reply[10])) + "." +
+                                    std::to_string(std::to_integer<int>(reply[11]))});
+            // Each round waits for its reply, so the system's receive queue never overflows.
+            if (dialog.Entries->rowCount() < n + 1) {
+                QSignalSpy inserted(dialog.Entries, &QAbstractItemModel::rowsInserted);
+                QVERIFY(inserted.wait(5000));
+            }
+            QCOMPARE(dialog.Entries->rowCount(), n + 1);
+        }
+        for (int row = 0; row < Replies; ++row)
+            QCOMPARE(dialog.Entries->Entry(row), expected[static_cast<std::size_t>(row)]);
+        QVERIFY(ticks > 0);
+
+        TOpenedUrls opened;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &opened, "Open");
+        QTest::keyClick(dialog.VTS, Qt::Key_End);
+        QApplication::processEvents();
+        QTest::mouseDClick(dialog.VTS->viewport(), Qt::LeftButton, {},
+                           dialog.VTS->visualRect(dialog.VTS->currentIndex()).center());
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        const QString only = QString::fromStdString("http://" + expected.back().Host + "/");
+        QCOMPARE(opened.Urls, QList<QUrl>{QUrl(only)});
+    }
+};
+
+QTEST_MAIN(HostileTrafficTest)
+#include "HostileTrafficTest.moc"
