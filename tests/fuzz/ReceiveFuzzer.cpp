@@ -1,6 +1,6 @@
 // Any datagram that reaches the discovery socket: the listener goes on, and an entry appears
-// exactly for a 16-byte datagram, naming its sender. Each input is followed by a marker reply
-// whose entry shows that the listener has handled the input.
+// exactly for a 16-byte datagram, naming its sender. Each input is followed by a reply from a
+// second sender, whose entry shows that the listener has handled the input.
 
 #include "DiscoverySocket.h"
 
@@ -13,9 +13,8 @@
 namespace {
 
 constexpr std::array<std::uint8_t, 4> Loopback{127, 0, 0, 1};
-constexpr std::array<std::byte, 16> Marker{std::byte{0}, std::byte{0}, std::byte{0}, std::byte{0},
-                                           std::byte{0}, std::byte{0}, std::byte{0}, std::byte{0},
-                                           std::byte{7}, std::byte{7}, std::byte{7}, std::byte{7}};
+constexpr std::array<std::uint8_t, 4> MarkerLoopback{127, 0, 0, 2};
+constexpr std::array<std::byte, wg::DiscoveryReplySize> Marker{};
 
 struct TRig {
     std::mutex Lock;
@@ -28,11 +27,13 @@ struct TRig {
                                 },
                                 wg::TDiscoveryOptions{{Loopback, 9}}};
     wg::TUdpSocket Sender;
+    wg::TUdpSocket MarkerSender;
     wg::TEndpoint Target;
 
     TRig() {
         Socket.Open();
         Sender.Bind({Loopback, 0});
+        MarkerSender.Bind({MarkerLoopback, 0});
         Target = {Loopback, Socket.LocalEndpoint().Port};
     }
 };
@@ -50,18 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rig.Entries.clear();
     guard.unlock();
     rig.Sender.SendTo(std::span(reinterpret_cast<const std::byte*>(data), size), rig.Target);
-    rig.Sender.SendTo(Marker, rig.Target);
+    rig.MarkerSender.SendTo(Marker, rig.Target);
     guard.lock();
     const bool handled = rig.Arrived.wait_for(guard, std::chrono::seconds(5), [&] {
-        return !rig.Entries.empty() && rig.Entries.back().Version == "WrenGate v7.7.7.7";
+        return !rig.Entries.empty() && rig.Entries.back().Host == "127.0.0.2";
     });
     if (!handled)
         std::abort();
-    const std::size_t expected = size == wg::DiscoveryReplySize ? 2 : 1;
-    if (rig.Entries.size() != expected)
+    const bool reply = size == wg::DiscoveryReplySize;
+    if (rig.Entries.size() != (reply ? 2u : 1u) || (reply && rig.Entries[0].Host != "127.0.0.1"))
         std::abort();
-    for (const wg::TDiscoveryEntry& entry : rig.Entries)
-        if (entry.Host != "127.0.0.1")
-            std::abort();
     return 0;
 }
