@@ -6,11 +6,11 @@ set -u
 wgsim=$1 program=$2 shots=$3
 here=$(dirname "$0")
 source "$here/lab.sh"
+source "$here/xlab.sh"
 source "$here/checks.sh"
 lab_skip_unless_possible
-for tool in Xvfb xdotool import; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+xlab_skip_unless_possible
+LAB_PROGRAM=$program
 
 work=$(mktemp -d)
 trap 'lab_down; rm -rf "$work"' EXIT
@@ -25,31 +25,7 @@ LAB_WGSIM=$wgsim
 LAB_WGSIM_ARGS=("" "--delay 0" "--delay 150" "--delay 300")
 lab_devices "$work" 1.4.2.0 2.0.7.13 3.1.0.250 || exit 1
 
-display=$((100 + RANDOM % 800))
-while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-lab_run desk "$work/xvfb.log" Xvfb ":$display" -nolisten tcp -screen 0 800x600x24
-for ((i = 0; i < 100; i++)); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
-
-desk() { ip netns exec "$(lab_ns desk)" env DISPLAY=":$display" "$@"; }
-# Starts the program with the given PATH; sets `pid` and `window`.
-start_program() {
-    desk env -u QT_QPA_PLATFORM PATH="$1" "$program" >"$work/program.log" 2>&1 &
-    pid=$!
-    window=$(desk xdotool search --sync --onlyvisible --name '^WrenGate Discovery$' | head -n 1)
-}
-# Waits at most 10 s for the program to end; leaves its status in `status` and the time taken
-# in `took`.
-wait_for_exit() {
-    local started i; started=$(date +%s%N)
-    for ((i = 0; i < 1000; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
-    kill -0 "$pid" 2>/dev/null && kill "$pid"
-    wait "$pid"
-    status=$?
-    took=$((($(date +%s%N) - started) / 1000000))
-}
-# There is no window manager in the lab, so keys go where the test puts the focus.
-keys_to() { desk xdotool windowfocus --sync "$1" key "${@:2}"; }
-shot() { desk import -window "${2:-root}" "$shots/$1.png"; }
+xlab_up
 row_point() { echo 60 $((17 + 40 * $1 + 20)); }
 
 # Find, select the second row with the keyboard, open it.
@@ -83,13 +59,13 @@ start_program "$work/nobrowser"
 sleep 1
 desk xdotool mousemove --window "$window" $(row_point 0) click 1
 keys_to "$window" alt+o
-error=$(desk xdotool search --sync --onlyvisible --name '^Error$' | head -n 1)
+error=$(wait_visible Error)
 check "a failed hand-off shows the error dialog" test -n "$error"
 shot open-failed
 keys_to "$error" Return
 sleep 0.3
 check "Enter closes it and the window stays" \
-    test -z "$(desk xdotool search --onlyvisible --name '^Error$')"
+    test -z "$(visible Error)"
 keys_to "$window" alt+c
 wait_for_exit
 check "the program still ends cleanly" test "$status" = 0
@@ -98,14 +74,14 @@ check "the program still ends cleanly" test "$status" = 0
 lab_route_down
 desk env -u QT_QPA_PLATFORM PATH="$work/nobrowser" "$program" >"$work/program.log" 2>&1 &
 pid=$!
-box=$(desk xdotool search --sync --onlyvisible --name '^WrenGate Discovery$' | head -n 1)
+box=$(wait_visible 'WrenGate Discovery')
 sleep 0.5
 shot no-route
 check "the error box shows before the window" \
-    test "$(desk xdotool search --onlyvisible --name '^WrenGate Discovery$' | wc -l)" = 1
+    test "$(visible 'WrenGate Discovery' | wc -l)" = 1
 keys_to "$box" Return
 sleep 0.5
-window=$(desk xdotool search --onlyvisible --name '^WrenGate Discovery$' | head -n 1)
+window=$(visible 'WrenGate Discovery' | head -n 1)
 check "after the box the window is shown" test -n "$window"
 shot no-route-window "$window"
 keys_to "$window" alt+c

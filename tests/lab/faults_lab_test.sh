@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Faults in the lab while the program runs under a real X server: the route goes and comes back,
+# a device vanishes in the middle of a search, the link goes down and up, a thousand searches in
+# a row, and the window closed during a flood. The program must stay usable and end cleanly.
+set -u
+wgsim=$1 program=$2 shots=$3
+here=$(dirname "$0")
+source "$here/lab.sh"
+source "$here/xlab.sh"
+source "$here/checks.sh"
+lab_skip_unless_possible
+xlab_skip_unless_possible
+LAB_PROGRAM=$program
+
+work=$(mktemp -d)
+trap 'lab_down; rm -rf "$work"' EXIT
+mkdir -p "$shots"
+lab_up 3
+LAB_WGSIM=$wgsim
+LAB_WGSIM_ARGS=("" "" "--delay 400" "")
+lab_devices "$work" 1.0.0.1 2.0.0.2 3.0.0.3 || exit 1
+xlab_up
+
+requests() { grep -c '^request from ' "$work/dev$1.log"; }
+# heard N DEVICE...: each device has seen N requests, waiting a while for them.
+heard() {
+    local count=$1 device
+    shift
+    for device in "$@"; do
+        lab_wait_lines "$work/dev$device.log" '^request from ' "$count" || return 1
+    done
+}
+alive() { kill -0 "$pid" 2>/dev/null; }
+# The error box carries the program's title too; it is the second window of that name.
+error_box() {
+    local i id
+    for ((i = 0; i < 100; i++)); do
+        for id in $(visible 'WrenGate Discovery'); do
+            [ "$id" != "$window" ] && { echo "$id"; return 0; }
+        done
+        sleep 0.05
+    done
+    return 1
+}
+dismiss() { keys_to "$1" Return; sleep 0.2; }
+
+start_program "$work/empty"
+for i in 1 2 3; do lab_wait_lines "$work/dev$i.log" '^request from ' 1; done
+
+lab_route_down
+keys_to "$window" alt+r
+box=$(error_box)
+check "Refresh without a route shows the error box" test -n "$box"
+shot fault-no-route
+dismiss "$box"
+check "the window stays, alone" test "$(visible 'WrenGate Discovery')" = "$window"
+lab_route_up
+keys_to "$window" alt+r
+check "with the route back Refresh reaches every device again" heard 2 1 2 3
+
+keys_to "$window" alt+r
+lab_wait_lines "$work/dev2.log" '^request from ' 3
+ip netns del "$(lab_ns dev2)"
+check "a device vanishing in the middle of a search harms nothing" alive
+check "the others still hear it" heard 3 1 3
+
+ip -n "$(lab_ns desk)" link set eth0 down
+keys_to "$window" alt+r
+box=$(error_box)
+check "with the link down Refresh shows the error box" test -n "$box"
+dismiss "$box"
+ip -n "$(lab_ns desk)" link set eth0 up
+lab_route_up
+keys_to "$window" alt+r
+check "with the link up again the devices hear the search" heard 4 1 3
+
+before=$(requests 1)
+# A click on Refresh searches once and gives the button the focus; then the plain letter.
+desk xdotool mousemove --window "$window" 60 282 click 1
+desk xdotool windowfocus --sync "$window" key --delay 1 --repeat 1000 r
+check "a thousand searches in a row all go out" heard $((before + 1001)) 1 3
+check "and the program is still there" alive
+shot fault-after-thousand-searches "$window"
+keys_to "$window" alt+c
+wait_for_exit
+check "it still ends cleanly ($took ms)" test "$status" = 0
+
+kill "${LAB_PIDS[1]}" 2>/dev/null
+lab_wait_udp_port dev1 30718 && sleep 0.2
+lab_run dev1 "$work/flood.log" "$wgsim" --version 9.9.9.9 --answers 200000
+lab_wait_udp_port dev1 30718
+start_program "$work/empty"
+lab_wait_lines "$work/flood.log" '^request from ' 1
+sleep 0.2
+keys_to "$window" alt+c
+wait_for_exit
+check "closing during a flood ends the program at once ($took ms)" \
+    test "$status" = 0 -a "$took" -lt 1000
+
+[ "$failures" = 0 ] || { echo "--- last program output"; cat "$work/program.log"; }
+checks_summary
