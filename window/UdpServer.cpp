@@ -19,29 +19,16 @@ void TUdpServer::SendRequest() {
 
 void TUdpServer::Close() {
     Socket.Close();
-    std::lock_guard lock(PendingLock);
-    Closed = true;
-    Pending.clear();
+    Queue.Close();
 }
 
 void TUdpServer::UDPRead(wg::TDiscoveryEntry&& entry) {
-    std::lock_guard lock(PendingLock);
-    Pending.push_back(std::move(entry));
-    if (DeliveryPosted)
-        return;
-    DeliveryPosted = true;
-    QMetaObject::invokeMethod(this, &TUdpServer::DeliverPending, Qt::QueuedConnection);
+    if (Queue.Push(std::move(entry)))
+        QMetaObject::invokeMethod(this, &TUdpServer::DeliverPending, Qt::QueuedConnection);
 }
 
 void TUdpServer::DeliverPending() {
-    std::vector<wg::TDiscoveryEntry> arrived;
-    {
-        std::lock_guard lock(PendingLock);
-        if (Closed)
-            return;
-        arrived.swap(Pending);
-        DeliveryPosted = false;
-    }
+    const std::vector<wg::TDiscoveryEntry> arrived = Queue.Take();
     if (!arrived.empty())
         emit EntriesReceived(arrived);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "DiscoverySocket.h"
+#include "EntryQueue.h"
 
 #include <QObject>
 
-#include <mutex>
 #include <vector>
 
 // The window's discovery socket. Replies decoded on the listener thread are re-posted to the
@@ -30,9 +30,6 @@ private:
     void UDPRead(wg::TDiscoveryEntry&& entry);
     void DeliverPending();
 
-    std::mutex PendingLock;
-    std::vector<wg::TDiscoveryEntry> Pending;
-    bool DeliveryPosted = false;
-    bool Closed = false;
+    wg::TEntryQueue Queue;
     wg::TDiscoverySocket Socket;
 };

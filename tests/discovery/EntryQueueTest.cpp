@@ -1,0 +1,63 @@
+#include "EntryQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <thread>
+
+namespace {
+
+using wg::TDiscoveryEntry;
+
+TDiscoveryEntry Numbered(std::size_t n) {
+    return {"10.0.0.1", std::to_string(n)};
+}
+
+// A listener thread pushes while a consumer takes whenever it is told, as the window does.
+TEST(EntryQueue, EveryEntryCrossesOnceInOrderWithOneNoticePerBurst) {
+    constexpr std::size_t Count = 100000;
+    wg::TEntryQueue queue;
+    std::mutex noticeLock;
+    std::condition_variable noticed;
+    std::size_t notices = 0;
+    std::thread listener([&] {
+        for (std::size_t n = 0; n < Count; ++n) {
+            if (queue.Push(Numbered(n))) {
+                std::lock_guard guard(noticeLock);
+                ++notices;
+                noticed.notify_one();
+            }
+        }
+    });
+    std::vector<TDiscoveryEntry> received;
+    std::size_t takes = 0;
+    std::size_t handled = 0;
+    while (received.size() < Count) {
+        std::unique_lock guard(noticeLock);
+        ASSERT_TRUE(
+            noticed.wait_for(guard, std::chrono::seconds(10), [&] { return notices > handled; }));
+        ++handled;
+        guard.unlock();
+        for (TDiscoveryEntry& entry : queue.Take())
+            received.push_back(std::move(entry));
+        ++takes;
+    }
+    listener.join();
+    ASSERT_EQ(received.size(), Count);
+    for (std::size_t n = 0; n < Count; ++n)
+        ASSERT_EQ(received[n], Numbered(n));
+    EXPECT_EQ(notices, takes);
+    std::cout << Count << " entries crossed in " << takes << " bursts\n";
+}
+
+TEST(EntryQueue, NothingCrossesAfterClose) {
+    wg::TEntryQueue queue;
+    EXPECT_TRUE(queue.Push(Numbered(1)));
+    EXPECT_FALSE(queue.Push(Numbered(2)));
+    queue.Close();
+    EXPECT_TRUE(queue.Take().empty());
+    EXPECT_FALSE(queue.Push(Numbered(3)));
+    EXPECT_TRUE(queue.Take().empty());
+}
+
+} // namespace
