@@ -40,6 +40,9 @@ int LastSocketError();
 void CloseSocket(NativeSocket socket);
 void ShutdownSending(NativeSocket socket);
 
+// Asks the system to report the interface each datagram arrives on, where it can.
+bool EnableArrivalInterface(NativeSocket socket);
+
 // Bytes sent, or -1 with LastSocketError() set. A non-zero interface index sends through that
 // interface whatever the routes say.
 long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to,

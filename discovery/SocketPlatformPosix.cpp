@@ -72,6 +72,11 @@ void ShutdownSending(NativeSocket socket) {
     ::shutdown(socket, SHUT_WR);
 }
 
+bool EnableArrivalInterface(NativeSocket socket) {
+    const int report = 1;
+    return ::setsockopt(socket, IPPROTO_IP, IP_PKTINFO, &report, sizeof report) == 0;
+}
+
 long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to,
                   unsigned throughInterface) {
     if (throughInterface == 0)

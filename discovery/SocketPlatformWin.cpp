@@ -107,6 +107,11 @@ void ShutdownSending(NativeSocket socket) {
     ::shutdown(socket, SD_SEND);
 }
 
+bool EnableArrivalInterface(NativeSocket) {
+    // recvfrom cannot return it; arrivals are reported as interface 0, "unknown".
+    return true;
+}
+
 long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to,
                   unsigned throughInterface) {
     if (throughInterface != 0) {

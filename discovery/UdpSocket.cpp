@@ -63,9 +63,7 @@ void TUdpSocket::EnableBroadcast() {
 }
 
 void TUdpSocket::EnableArrivalInterface() {
-    const int report = 1;
-    if (::setsockopt(Socket, IPPROTO_IP, IP_PKTINFO, reinterpret_cast<const char*>(&report),
-                     sizeof report) != 0)
+    if (!platform::EnableArrivalInterface(Socket))
         ThrowSocketError(platform::LastSocketError());
 }
 

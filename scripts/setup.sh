@@ -10,6 +10,7 @@ packages=(
     xvfb x11-apps imagemagick xdotool jq
     dpkg-dev desktop-file-utils appstream
     clang libclang-rt-14-dev
+    g++-mingw-w64-x86-64-posix wine64 googletest
     fonts-dejavu-core
 )
 

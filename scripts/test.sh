@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Sets up, then builds and runs every test: a debug build, the address+undefined and thread
-# sanitizer builds, and short fixed-seed runs of the fuzz targets.
+# sanitizer builds, short fixed-seed runs of the fuzz targets, and the Windows programs under
+# Wine (after dev, whose Linux tools the Wine lab test talks to).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 status=0
-for preset in dev asan tsan fuzz; do
+for preset in dev asan tsan fuzz windows; do
     echo "=== $preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"

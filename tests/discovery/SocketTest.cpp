@@ -1,6 +1,8 @@
 #include "DiscoverySocket.h"
 #include "LoopbackPeer.h"
+#ifndef _WIN32
 #include "NoFreeDescriptors.h"
+#endif
 #include "SocketError.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +137,7 @@ TEST_F(DiscoverySocketTest, CloseIsPromptAndNothingArrivesAfterIt) {
               << std::chrono::duration<double, std::milli>(took).count() << " ms\n";
 }
 
+#ifndef _WIN32
 TEST(DiscoverySocketOpen, NoFreeDescriptorGivesCannotAllocate) {
     wg::TDiscoverySocket discovery([](TDiscoveryEntry&&, unsigned) {});
     // The error is looked at only once descriptors are free again: the sanitizers' runtime
@@ -161,5 +164,6 @@ TEST(DiscoverySocketOpen, NoFreeDescriptorGivesCannotAllocate) {
         wg::ESocketError);
     EXPECT_FALSE(discovery.IsOpen());
 }
+#endif
 
 } // namespace

@@ -4,7 +4,7 @@
 # The desk host's default route points at the first link, so the limited broadcast leaves there.
 
 LAB_TAG=$(printf '%06x' $(((RANDOM << 15 | RANDOM) & 0xFFFFFF)))
-LAB_ID="wglab-$LAB_TAG"
+LAB_ID="wglab-$$-$LAB_TAG"
 LAB_SUBNETS=(10.231.0 10.232.0)
 LAB_NAMESPACES=()
 LAB_PIDS=()
@@ -21,6 +21,19 @@ lab_skip_unless_possible() {
         exit 77
     fi
     ip netns del "$LAB_ID-probe"
+    lab_sweep_stale
+}
+
+# Removes what labs left behind when their shell was killed without a chance to clean up.
+lab_sweep_stale() {
+    local ns owner
+    for ns in $(ip netns list | awk '/^wglab-[0-9]+-/ {print $1}'); do
+        owner=${ns#wglab-}
+        owner=${owner%%-*}
+        kill -0 "$owner" 2>/dev/null && continue
+        ip netns pids "$ns" | xargs -r kill 2>/dev/null
+        ip netns del "$ns"
+    done
 }
 
 lab_down() {

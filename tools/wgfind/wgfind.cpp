@@ -65,7 +65,8 @@ int Find(const TFindOptions& options) {
             const TReply reply = std::move(replies.front());
             replies.pop_front();
             guard.unlock();
-            printer.Print(reply.Entry, wg::InterfaceName(reply.Interface));
+            printer.Print(reply.Entry, reply.Interface ? wg::InterfaceName(reply.Interface)
+                                                       : std::string("unknown"));
             guard.lock();
         }
     };

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The Windows programs under Wine in the lab: wgfind.exe on the desk host finds three Linux
+# simulators, reports a missing route with the Winsock error, and wgsim.exe answers a Linux
+# wgfind. Each host gets a Wine prefix of its own, so that Wine's server, which owns the
+# sockets, runs inside that host's namespace.
+set -u
+windows_tools=$1 linux_tools=$2
+here=$(dirname "$0")
+source "$here/lab.sh"
+source "$here/checks.sh"
+lab_skip_unless_possible
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || { echo "SKIP: Wine is not installed"; exit 77; }
+[ -x "$linux_tools/wgfind" ] || { echo "SKIP: the Linux tools are not built in $linux_tools"; exit 77; }
+
+work=$(mktemp -d)
+stop_wine() {
+    local host
+    for host in desk dev4; do
+        [ -d "$work/wine-$host" ] &&
+            ip netns exec "$(lab_ns "$host")" env WINEPREFIX="$work/wine-$host" \
+                /usr/lib/wine/wineserver64 -k 2>/dev/null
+    done
+}
+trap 'stop_wine; lab_down; rm -rf "$work"' EXIT
+lab_up 4
+LAB_WGSIM=$linux_tools/wgsim
+lab_devices "$work" 1.0.0.1 2.5.10.0 255.255.255.255 || exit 1
+
+# on HOST COMMAND...: runs a Windows program on a lab host.
+on() {
+    local host=$1
+    shift
+    ip netns exec "$(lab_ns "$host")" env WINEPREFIX="$work/wine-$host" WINEDEBUG=-all "$wine" "$@"
+}
+line() { printf '%s\tWrenGate v%s' "$(lab_device_address "$1")" "$2"; }
+
+on desk "$windows_tools/wgfind.exe" --timeout 2 >"$work/found.out" 2>"$work/found.err"
+check "wgfind.exe finds the three devices" test $? = 0
+check "each with its address and version" test "$(cut -f1,2 "$work/found.out" | tr -d '\r' | sort)" = \
+    "$(printf '%s\n' "$(line 1 1.0.0.1)" "$(line 2 2.5.10.0)" "$(line 3 255.255.255.255)" | sort)"
+
+lab_route_down
+on desk "$windows_tools/wgfind.exe" --timeout 1 >/dev/null 2>"$work/noroute.err"
+check "without a route wgfind.exe fails with status 2" test $? = 2
+check "with the Winsock error for an unreachable network" grep -q "Socket Error # 10051" "$work/noroute.err"
+check "and its description" grep -q "Network is unreachable." "$work/noroute.err"
+lab_route_up
+
+on dev4 "$windows_tools/wgsim.exe" --version 4.3.2.1 >"$work/dev4.log" 2>&1 &
+LAB_PIDS+=($!)
+lab_wait_udp_port dev4 30718
+ip netns exec "$(lab_ns desk)" "$linux_tools/wgfind" --timeout 2 >"$work/linux.out"
+check "wgsim.exe answers a Linux wgfind" grep -q "^$(line 4 4.3.2.1)	" "$work/linux.out"
+check "and saw the request bytes" grep -q "00 00 00 00 57 47 00 00" "$work/dev4.log"
+
+checks_summary
