@@ -5,7 +5,7 @@
 //
 //   listener_ingest_benchmark [--replies N] [--runs N]
 
-#include "DiscoverySocket.h"
+#include "FloodSupport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,38 +16,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr std::array<std::uint8_t, 4> Loopback{127, 0, 0, 1};
-
-// What one receiver saw; written only by its receiving thread.
-struct TArrivals {
-    std::size_t Count = 0;
-    Clock::time_point First;
-    Clock::time_point Last;
-
-    void Add() {
-        Last = Clock::now();
-        if (Count++ == 0)
-            First = Last;
-    }
-    double PerSecond() const {
-        const double seconds = std::chrono::duration<double>(Last - First).count();
-        return Count > 1 && seconds > 0 ? (Count - 1) / seconds : 0;
-    }
-};
-
-void Flood(const wg::TEndpoint& target, std::size_t count) {
-    wg::TUdpSocket sender;
-    sender.Bind({Loopback, 0});
-    const std::array<std::byte, wg::DiscoveryReplySize> reply{};
-    for (std::size_t n = 0; n < count; ++n)
-        sender.SendTo(reply, target);
-}
-
-// Gives the receiver time to drain what the system still holds.
-void Drain() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-}
+using namespace bench;
 
 TArrivals ThroughListener(std::size_t count) {
     TArrivals arrivals;
@@ -57,36 +26,6 @@ TArrivals ThroughListener(std::size_t count) {
     Flood({Loopback, socket.LocalEndpoint().Port}, count);
     Drain();
     socket.Close();
-    return arrivals;
-}
-
-TArrivals ThroughBareLoop(std::size_t count) {
-    TArrivals arrivals;
-    bool stop = false;
-    std::mutex stopLock;
-    wg::TUdpSocket socket;
-    socket.Bind({Loopback, 0});
-    wg::platform::TSocketWaiter waiter(socket.Native());
-    std::thread loop([&] {
-        std::array<std::byte, 8192> buffer{};
-        for (;;) {
-            const auto woke = waiter.Wait(std::chrono::milliseconds(1000));
-            std::lock_guard guard(stopLock);
-            if (stop)
-                return;
-            if (woke == wg::platform::TSocketWaiter::TResult::Readable &&
-                socket.ReceiveFrom(buffer))
-                arrivals.Add();
-        }
-    });
-    Flood({Loopback, socket.LocalEndpoint().Port}, count);
-    Drain();
-    {
-        std::lock_guard guard(stopLock);
-        stop = true;
-    }
-    waiter.Wake();
-    loop.join();
     return arrivals;
 }
 

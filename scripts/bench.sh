@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds optimised, and runs the benchmarks; each prints its figures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake --preset bench >/dev/null
+cmake --build --preset bench
+for benchmark in listener_ingest_benchmark window_benchmark host_list_benchmark; do
+    echo "=== $benchmark"
+    QT_QPA_PLATFORM=offscreen "build/bench/tests/bench/$benchmark"
+done
