@@ -3,6 +3,7 @@
 //
 //   host_list_benchmark [--rows N] [--burst N]
 
+#include "BenchSupport.h"
 #include "HostList.h"
 #include "HostListModel.h"
 
@@ -12,19 +13,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-long ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
+using bench::ResidentBytes;
 
 double Milliseconds(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;

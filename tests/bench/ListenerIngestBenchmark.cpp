@@ -5,7 +5,7 @@
 //
 //   listener_ingest_benchmark [--replies N] [--runs N]
 
-#include "FloodSupport.h"
+#include "BenchSupport.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 //
 //   window_benchmark [--replies N]
 
-#include "FloodSupport.h"
+#include "BenchSupport.h"
 
 #include "ErrorBoxes.h"
 #include "HostListModel.h"
@@ -17,21 +17,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 using namespace bench;
-
-long ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
 
 double Milliseconds(Clock::duration span) {
     return std::chrono::duration<double, std::milli>(span).count();

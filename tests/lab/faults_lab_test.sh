@@ -8,13 +8,7 @@ here=$(dirname "$0")
 source "$here/lab.sh"
 source "$here/xlab.sh"
 source "$here/checks.sh"
-lab_skip_unless_possible
-xlab_skip_unless_possible
-LAB_PROGRAM=$program
-
-work=$(mktemp -d)
-trap 'lab_down; rm -rf "$work"' EXIT
-mkdir -p "$shots"
+xlab_prepare "$program" "$shots"
 lab_up 3
 LAB_WGSIM=$wgsim
 LAB_WGSIM_ARGS=("" "" "--delay 400" "")

@@ -8,13 +8,8 @@ here=$(dirname "$0")
 source "$here/lab.sh"
 source "$here/xlab.sh"
 source "$here/checks.sh"
-lab_skip_unless_possible
-xlab_skip_unless_possible
-LAB_PROGRAM=$program
-
-work=$(mktemp -d)
-trap 'lab_down; rm -rf "$work"' EXIT
-mkdir -p "$shots" "$work/browser" "$work/nobrowser"
+xlab_prepare "$program" "$shots"
+mkdir -p "$work/browser" "$work/nobrowser"
 # Stands in for the desktop's opener and records the address it was given.
 printf '#!/bin/sh\necho "$1" >> "%s/opened.log"\n' "$work" >"$work/browser/xdg-open"
 chmod +x "$work/browser/xdg-open"

@@ -1,11 +1,22 @@
 # The program on the lab's desk host under an X server of its own, and the ways a test drives
-# it. Source after lab.sh, once `work` (a scratch folder) and LAB_PROGRAM are set; call xlab_up.
+# it. Source after lab.sh; call xlab_prepare PROGRAM SHOTS, then lab_up, then xlab_up.
 
 xlab_skip_unless_possible() {
     local tool
     for tool in Xvfb xdotool import; do
         command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
     done
+}
+
+# Skips unless a lab and an X server can be had; makes `work`, a scratch folder removed at exit.
+xlab_prepare() {
+    LAB_PROGRAM=$1
+    shots=$2
+    lab_skip_unless_possible
+    xlab_skip_unless_possible
+    work=$(mktemp -d)
+    trap 'lab_down; rm -rf "$work"' EXIT
+    mkdir -p "$shots"
 }
 
 xlab_up() {

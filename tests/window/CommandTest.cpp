@@ -3,6 +3,7 @@
 #include "HostListModel.h"
 #include "LoopbackPeer.h"
 #include "ModalBoxCatcher.h"
+#include "OpenedUrls.h"
 #include "UdpServer.h"
 #include "WrenGateDiscoveryDlg.h"
 
@@ -17,17 +18,6 @@
 #include <memory>
 
 using TDialog = TWrenGateDiscoveryDialog;
-
-// Stands in for the desktop's browser opener and records what it was given.
-class TOpenedUrls : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> Urls;
-
-public slots:
-    void Open(const QUrl& url) { Urls.push_back(url); }
-};
 
 class CommandTest : public QObject {
     Q_OBJECT

@@ -2,6 +2,7 @@
 #include "HostList.h"
 #include "HostListModel.h"
 #include "LoopbackPeer.h"
+#include "OpenedUrls.h"
 #include "UdpServer.h"
 #include "WrenGateDiscoveryDlg.h"
 
@@ -13,17 +14,6 @@
 
 #include <memory>
 #include <random>
-
-// Records what the window hands to the browser.
-class TOpenedUrls : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> Urls;
-
-public slots:
-    void Open(const QUrl& url) { Urls.push_back(url); }
-};
 
 // Garbage of every size from many senders, mixed with valid replies from three devices.
 class HostileTrafficTest : public QObject {

@@ -2,7 +2,9 @@
 
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 const std::string_view FindUsage = R"(Usage: wgfind [options]
 Finds the WrenGate devices that answer a broadcast on this machine's network and prints one line
@@ -28,26 +30,21 @@ TFindOptions ParseFindOptions(int argc, char** argv) {
     using wg::cli::EUsage;
     using wg::cli::ParseNumber;
     TFindOptions options;
+    const std::pair<std::string_view, bool TFindOptions::*> switches[] = {
+        {"--json", &TFindOptions::Json},
+        {"--unique", &TFindOptions::Unique},
+        {"--each-interface", &TFindOptions::EachInterface},
+        {"--diagnose", &TFindOptions::Diagnose},
+        {"--help", &TFindOptions::Help},
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
-        if (option == "--json") {
-            options.Json = true;
-            continue;
-        }
-        if (option == "--unique") {
-            options.Unique = true;
-            continue;
-        }
-        if (option == "--each-interface") {
-            options.EachInterface = true;
-            continue;
-        }
-        if (option == "--diagnose") {
-            options.Diagnose = true;
-            continue;
-        }
-        if (option == "--help") {
-            options.Help = true;
+        const auto isSwitch = [&](const auto& entry) {
+            return entry.first == option;
+        };
+        if (const auto found = std::find_if(std::begin(switches), std::end(switches), isSwitch);
+            found != std::end(switches)) {
+            options.*(found->second) = true;
             continue;
         }
         if (option != "--timeout" && option != "--repeat" && option != "--interval")

@@ -1,13 +1,15 @@
 #pragma once
 
-// What the benchmarks share: a flood sender, arrival bookkeeping, and the bare receive loop that
-// stands for the most this machine can take.
+// What the benchmarks share: a flood sender, arrival bookkeeping, the bare receive loop that
+// stands for the most this machine can take, and the process's resident memory.
 
 #include "DiscoverySocket.h"
 
 #include <chrono>
+#include <fstream>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace bench {
 
@@ -72,6 +74,14 @@ inline TArrivals ThroughBareLoop(std::size_t count) {
     waiter.Wake();
     loop.join();
     return arrivals;
+}
+
+inline long ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
 }
 
 } // namespace bench
