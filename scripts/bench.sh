@@ -9,3 +9,5 @@ for benchmark in listener_ingest_benchmark window_benchmark host_list_benchmark;
     echo "=== $benchmark"
     QT_QPA_PLATFORM=offscreen "build/bench/tests/bench/$benchmark"
 done
+echo "=== start and close (network lab, Xvfb)"
+tests/bench/start_close_benchmark.sh build/bench 10

@@ -8,22 +8,23 @@ xlab_skip_unless_possible() {
     done
 }
 
-# Skips unless a lab and an X server can be had; makes `work`, a scratch folder removed at exit.
+# xlab_prepare PROGRAM [SHOTS]: skips unless a lab and an X server can be had; makes `work`, a
+# scratch folder removed at exit, and the folder for screenshots.
 xlab_prepare() {
     LAB_PROGRAM=$1
-    shots=$2
+    shots=${2:-}
     lab_skip_unless_possible
     xlab_skip_unless_possible
     work=$(mktemp -d)
     trap 'lab_down; rm -rf "$work"' EXIT
-    mkdir -p "$shots"
+    [ -z "$shots" ] || mkdir -p "$shots"
 }
 
 xlab_up() {
     local i
     display=$((100 + RANDOM % 800))
     while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-    lab_run desk "$work/xvfb.log" Xvfb ":$display" -nolisten tcp -screen 0 800x600x24
+    lab_run desk "$work/xvfb.log" Xvfb ":$display" -nolisten tcp -noreset -screen 0 800x600x24
     for ((i = 0; i < 100; i++)); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
 }
 
