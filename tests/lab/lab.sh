@@ -36,11 +36,12 @@ lab_sweep_stale() {
     done
 }
 
+# Safe under `set -e` too: a process that is already gone must not stop the clean-up.
 lab_down() {
     local pid ns
-    for pid in "${LAB_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-    for pid in "${LAB_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
-    for ns in "${LAB_NAMESPACES[@]}"; do ip netns del "$ns" 2>/dev/null; done
+    for pid in "${LAB_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${LAB_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    for ns in "${LAB_NAMESPACES[@]}"; do ip netns del "$ns" 2>/dev/null || true; done
     LAB_PIDS=()
     LAB_NAMESPACES=()
 }
