@@ -30,6 +30,7 @@ void ApplyLook(QApplication& application) {
 
 int RunDiscoveryApplication(QApplication& application, const wg::TEndpoint& requestDestination) {
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
+    // Every window of the program, the task-bar button and the boxes included, shows it.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/wrengate/icon16.png")));
     ApplyLook(application);
 

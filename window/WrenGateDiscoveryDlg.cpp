@@ -34,7 +34,6 @@ TWrenGateDiscoveryDialog::~TWrenGateDiscoveryDialog() {
 
 void TWrenGateDiscoveryDialog::CreateComponents(const wg::TEndpoint& requestDestination) {
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
-    setWindowIcon(QIcon(QStringLiteral(":/wrengate/icon16.png")));
     QFont font(QStringLiteral("MS Sans Serif"), 8);
     font.setStyleHint(QFont::SansSerif);
     setFont(font);

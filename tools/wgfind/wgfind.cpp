@@ -12,6 +12,7 @@
 #include <csignal>
 #include <deque>
 #include <iostream>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -60,13 +61,20 @@ int Find(const TFindOptions& options) {
 
     const std::vector<unsigned> through = RequestInterfaces(options.EachInterface);
     TReplyPrinter printer(std::cout, options.Json, options.Unique);
+    // One look-up per interface, not one per reply: a flood brings many.
+    std::map<unsigned, std::string> interfaceNames{{0, "unknown"}};
+    const auto nameOf = [&](unsigned index) -> const std::string& {
+        auto known = interfaceNames.find(index);
+        if (known == interfaceNames.end())
+            known = interfaceNames.emplace(index, wg::InterfaceName(index)).first;
+        return known->second;
+    };
     const auto printArrived = [&](std::unique_lock<std::mutex>& guard) {
         while (!replies.empty()) {
             const TReply reply = std::move(replies.front());
             replies.pop_front();
             guard.unlock();
-            printer.Print(reply.Entry, reply.Interface ? wg::InterfaceName(reply.Interface)
-                                                       : std::string("unknown"));
+            printer.Print(reply.Entry, nameOf(reply.Interface));
             guard.lock();
         }
     };
