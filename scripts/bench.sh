@@ -5,9 +5,11 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset bench >/dev/null
 cmake --build --preset bench
-for benchmark in listener_ingest_benchmark window_benchmark host_list_benchmark; do
+for benchmark in host_list_benchmark window_memory_benchmark; do
     echo "=== $benchmark"
     QT_QPA_PLATFORM=offscreen "build/bench/tests/bench/$benchmark"
 done
+echo "=== ingest (network lab)"
+tests/bench/ingest_benchmark.sh build/bench
 echo "=== start and close (network lab, Xvfb)"
 tests/bench/start_close_benchmark.sh build/bench 10

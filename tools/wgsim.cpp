@@ -5,10 +5,12 @@
 #include "SocketError.h"
 #include "UdpSocket.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -22,6 +24,7 @@ Plays one WrenGate device: listens for discovery requests and answers each one.
   --port N           UDP port to listen on (default 30718)
   --bind A.B.C.D     local address to listen on (default 0.0.0.0, every interface)
   --answers N        replies sent per request, back to back; a large N floods (default 1)
+  --rate N           send those replies at N per second instead of back to back
   --delay MS         wait this long before answering (default 0)
   --size N           send replies of N bytes instead of 16, to play a malformed device
   --help             show this text
@@ -33,6 +36,7 @@ struct TOptions {
     std::array<std::uint8_t, 4> Version{1, 0, 0, 0};
     wg::TEndpoint Listen{{0, 0, 0, 0}, wg::DiscoveryPort};
     unsigned long Answers = 1;
+    unsigned long Rate = 0;
     unsigned long DelayMs = 0;
     std::size_t Size = wg::DiscoveryReplySize;
 };
@@ -60,6 +64,8 @@ TOptions ParseOptions(int argc, char** argv) {
             options.Listen.Address = ParseDotted(value, option);
         else if (option == "--answers")
             options.Answers = ParseNumber(value, 100'000'000, option);
+        else if (option == "--rate")
+            options.Rate = ParseNumber(value, 100'000'000, option);
         else if (option == "--delay")
             options.DelayMs = ParseNumber(value, 3'600'000, option);
         else if (option == "--size")
@@ -88,6 +94,26 @@ void PrintRequest(const wg::TEndpoint& sender, std::span<const std::byte> payloa
     std::cout << line << std::endl;
 }
 
+// Sends `count` copies of `reply`, either back to back or paced at `rate` per second. Pacing
+// sleeps between small batches rather than spinning, so the device leaves the processor to the
+// receiver it is measuring.
+void Answer(wg::TUdpSocket& socket, std::span<const std::byte> reply, const wg::TEndpoint& asker,
+            unsigned long count, unsigned long rate) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    for (unsigned long sent = 0; sent < count;) {
+        unsigned long due = count;
+        if (rate > 0) {
+            const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+            due = std::min(count, static_cast<unsigned long>(elapsed * rate) + 1);
+        }
+        for (; sent < due; ++sent)
+            socket.SendTo(reply, asker);
+        if (sent < count)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -110,8 +136,7 @@ int main(int argc, char** argv) {
             PrintRequest(received->Sender, std::span(buffer.data(), received->Size));
             std::this_thread::sleep_for(std::chrono::milliseconds(options.DelayMs));
             try {
-                for (unsigned long n = 0; n < options.Answers; ++n)
-                    socket.SendTo(reply, received->Sender);
+                Answer(socket, reply, received->Sender, options.Answers, options.Rate);
             } catch (const wg::ESocketError& error) {
                 // The asker may be gone; keep serving the others.
                 std::cerr << "wgsim: " << error.what() << "\n";

@@ -1,0 +1,132 @@
+// One receiver of the lab ingest benchmark, run on the desk host: sends one discovery request to
+// the broadcast address and counts the replies that come back until none has come for a while.
+// "bare" is the least any program can do, a blocking recvfrom loop; "listener" is the discovery
+// socket; "window" counts the rows that reach the running window's host list, and also the
+// longest stall of its event loop. Prints one line of figures; asserts nothing.
+//
+//   ingest_receiver bare|listener|window
+
+#include "BenchSupport.h"
+
+#include "HostListModel.h"
+#include "WrenGateDiscoveryDlg.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdio>
+#include <string_view>
+#include <sys/socket.h>
+
+namespace {
+
+using namespace bench;
+
+struct TResult {
+    Clock::time_point Requested = Clock::now();
+    TArrivals Arrivals;
+    Clock::duration LongestStall{};
+};
+
+// The count ends when nothing has come for a while after the last arrival, or at all.
+constexpr auto Quiet = std::chrono::milliseconds(300);
+constexpr auto NoAnswer = std::chrono::seconds(5);
+
+bool Quieted(const TResult& result) {
+    const auto now = Clock::now();
+    return result.Arrivals.Count > 0 ? now - result.Arrivals.Last > Quiet
+                                     : now - result.Requested > NoAnswer;
+}
+
+TResult ThroughBareLoop() {
+    TResult result;
+    wg::TUdpSocket socket;
+    socket.Bind({{0, 0, 0, 0}, 0});
+    socket.EnableBroadcast();
+    const timeval wake{0, 20000};
+    ::setsockopt(socket.Native(), SOL_SOCKET, SO_RCVTIMEO, &wake, sizeof wake);
+    result.Requested = Clock::now();
+    socket.SendTo(wg::DiscoveryRequest, {{255, 255, 255, 255}, wg::DiscoveryPort});
+    std::array<std::byte, 8192> buffer{};
+    while (!Quieted(result))
+        if (::recvfrom(socket.Native(), buffer.data(), buffer.size(), 0, nullptr, nullptr) >= 0)
+            result.Arrivals.Add();
+    return result;
+}
+
+TResult ThroughListener() {
+    TResult result;
+    std::atomic<std::size_t> progress = 0;
+    wg::TDiscoverySocket socket([&](wg::TDiscoveryEntry&&, unsigned) {
+        result.Arrivals.Add();
+        progress.fetch_add(1, std::memory_order_relaxed);
+    });
+    socket.Open();
+    result.Requested = Clock::now();
+    socket.SendRequest();
+    // The arrivals belong to the listener thread until Close; this thread watches the count.
+    std::size_t seen = 0;
+    auto lastChange = Clock::now();
+    while (Clock::now() - lastChange <= (seen > 0 ? Quiet : NoAnswer)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (const std::size_t now = progress.load(std::memory_order_relaxed); now != seen) {
+            seen = now;
+            lastChange = Clock::now();
+        }
+    }
+    socket.Close();
+    return result;
+}
+
+TResult ThroughWindow(int argc, char** argv) {
+    TResult result;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    result.Requested = Clock::now();
+    TWrenGateDiscoveryDialog dialog;
+    QObject::connect(dialog.Entries, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) {
+                         for (int n = first; n <= last; ++n)
+                             result.Arrivals.Add();
+                     });
+    dialog.show();
+    Clock::time_point lastBeat = Clock::now();
+    QTimer heartbeat;
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        result.LongestStall = std::max(result.LongestStall, now - lastBeat);
+        lastBeat = now;
+        if (Quieted(result))
+            application.quit();
+    });
+    heartbeat.start();
+    application.exec();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    TResult result;
+    if (mode == "bare")
+        result = ThroughBareLoop();
+    else if (mode == "listener")
+        result = ThroughListener();
+    else if (mode == "window")
+        result = ThroughWindow(argc, argv);
+    else {
+        std::fprintf(stderr, "usage: ingest_receiver bare|listener|window\n");
+        return 2;
+    }
+    const TArrivals& arrivals = result.Arrivals;
+    const auto ms = [](Clock::duration span) {
+        return std::chrono::duration<double, std::milli>(span).count();
+    };
+    std::printf("received %zu span_ms %.1f last_ms %.1f stall_ms %.1f\n", arrivals.Count,
+                ms(arrivals.Last - arrivals.First), ms(arrivals.Last - result.Requested),
+                ms(result.LongestStall));
+    return 0;
+}

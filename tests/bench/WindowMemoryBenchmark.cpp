@@ -1,0 +1,47 @@
+// The resident memory a row of the running window takes, with 100,000 rows over the empty
+// window. Prints figures; asserts nothing.
+//
+//   window_memory_benchmark [--rows N]
+
+#include "BenchSupport.h"
+
+#include "WrenGateDiscoveryDlg.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    int rows = 100000;
+    for (int i = 1; i + 1 < argc; i += 2)
+        if (std::strcmp(argv[i], "--rows") == 0)
+            rows = std::stoi(argv[i + 1]);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    // The first request goes to a socket of ours on loopback, never out to the network.
+    wg::TUdpSocket requests;
+    requests.Bind({{127, 0, 0, 1}, 0});
+    TWrenGateDiscoveryDialog dialog(requests.LocalEndpoint());
+    dialog.show();
+    QApplication::processEvents();
+    const long emptyResident = bench::ResidentBytes();
+
+    std::vector<wg::TDiscoveryEntry> entries;
+    for (int n = 0; n < rows; ++n)
+        entries.push_back(
+            {"192.168." + std::to_string((n >> 8) & 255) + "." + std::to_string(n & 255),
+             "WrenGate v1.2." + std::to_string(n & 255) + ".0"});
+    dialog.EntrySink(entries);
+    QApplication::processEvents();
+    entries.clear();
+    entries.shrink_to_fit();
+    const double perRow = static_cast<double>(bench::ResidentBytes() - emptyResident) / rows;
+    std::printf("memory per row            %.0f bytes (%d rows over the empty window)\n", perRow,
+                rows);
+    return 0;
+}

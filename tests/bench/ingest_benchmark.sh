@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Ingest over the lab link. A simulated device answers one request with a stream of replies at a
+# set rate, stepping up by a quarter; for each receiver (a bare recvfrom loop, the discovery
+# listener, the window) the highest rate at which no reply was lost counts.
+# Then ten devices answer 500 times each at once, and one device floods the window.
+# Needs root (namespaces). Prints figures; asserts nothing.
+# Usage: ingest_benchmark.sh BUILD_DIR [SECONDS_PER_STEP [HIGHEST_RATE [FLOOD]]]
+set -u
+build=$1 seconds=${2:-0.5} ceiling=${3:-2000000} flood=${4:-100000}
+here=$(dirname "$0")
+source "$here/../lab/lab.sh"
+lab_skip_unless_possible
+work=$(mktemp -d)
+trap 'lab_down; rm -rf "$work"' EXIT
+lab_up 10
+LAB_WGSIM=$build/tools/wgsim
+
+# receive MODE: one ingest_receiver run on the desk host; prints "received N span_ms S last_ms L
+# stall_ms T", with times from the first to the last arrival, from the request to the last
+# arrival, and the window's longest event-loop stall.
+receive() {
+    ip netns exec "$(lab_ns desk)" "$build/tests/bench/ingest_receiver" "$1" 2>/dev/null
+}
+
+# devices N ARGS...: simulators on the first N devices, each started with ARGS, in place of the
+# ones running before.
+simulators=()
+devices() {
+    local count=$1 i pid
+    shift
+    for pid in "${simulators[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+    simulators=()
+    for ((i = 1; i <= count; i++)); do
+        lab_run "dev$i" "$work/dev$i.log" "$LAB_WGSIM" --version "1.0.0.$i" "$@"
+        simulators+=("${LAB_PIDS[-1]}")
+    done
+    for ((i = 1; i <= count; i++)); do
+        lab_wait_udp_port "dev$i" 30718 || { echo "simulator dev$i did not start"; exit 1; }
+    done
+}
+
+# lossless MODE COUNT: whether one of three tries of MODE took all COUNT replies. Three tries keep
+# a scheduling hiccup of the shared machine from counting as the receiver's limit.
+lossless() {
+    local try
+    for try in 1 2 3; do
+        [ "$(receive "$1" | awk '{ print $2 }')" = "$2" ] && return 0
+    done
+    return 1
+}
+
+# Sets best[MODE] to the highest rate, in replies per second, at which MODE lost no reply. The
+# modes take turns at each rate; a mode stops climbing after losses at two rates in a row.
+# Not run in a subshell: the simulators it starts must stay known to the clean-up.
+declare -A best=([bare]=0 [listener]=0 [window]=0) misses=([bare]=0 [listener]=0 [window]=0)
+climb() {
+    local rate=10000 count mode climbing
+    while ((rate <= ceiling)); do
+        climbing=()
+        for mode in bare listener window; do
+            ((misses[$mode] < 2)) && climbing+=("$mode")
+        done
+        ((${#climbing[@]} > 0)) || return 0
+        count=$(awk -v rate="$rate" -v seconds="$seconds" 'BEGIN { printf "%d", rate * seconds }')
+        devices 1 --answers "$count" --rate "$rate"
+        for mode in "${climbing[@]}"; do
+            if lossless "$mode" "$count"; then
+                best[$mode]=$rate
+                misses[$mode]=0
+            else
+                misses[$mode]=$((misses[$mode] + 1))
+            fi
+        done
+        rate=$((rate * 5 / 4))
+    done
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+field() { awk -v name="$1" '{ for (i = 1; i < NF; i++) if ($i == name) print $(i + 1) }'; }
+
+echo "--- highest rate without a lost reply, one device over the lab link, $seconds s a step"
+climb
+bare=${best[bare]} listener=${best[listener]} window=${best[window]}
+echo "bare recvfrom loop        $bare replies/s"
+echo "discovery listener        $listener replies/s, $(ratio "$listener" "$bare") of the bare loop"
+echo "rows in the window        $window rows/s, $(ratio "$window" "$bare") of the bare loop"
+[ "$bare" -lt "$ceiling" ] || echo "(the bare loop reached the highest rate tried, $ceiling/s)"
+
+echo "--- burst: 10 devices answer 500 times each, all at once"
+devices 10 --answers 500
+shown=$(receive window)
+taken=$(receive bare)
+echo "rows in the window        $(field received <<<"$shown") of 5000, the last" \
+    "$(field last_ms <<<"$shown") ms after the request"
+echo "bare recvfrom loop        $(field received <<<"$taken") of 5000"
+
+echo "--- one device floods the window with $flood replies"
+devices 1 --answers "$flood"
+flooded=$(receive window)
+echo "rows in the window        $(field received <<<"$flooded") of $flood"
+echo "longest event-loop stall  $(field stall_ms <<<"$flooded") ms"
+
+# A receiver that failed leaves a figure empty or at zero; the smoke run must notice.
+for figure in "$bare" "$listener" "$window" "$(field received <<<"$shown")" \
+    "$(field received <<<"$flooded")"; do
+    [ "${figure:-0}" != 0 ] || { echo "a receiver failed"; exit 1; }
+done
