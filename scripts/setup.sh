@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev libxcb1-dev
-    libgtest-dev
+    libgtest-dev libbenchmark-dev
     iproute2
     xvfb x11-apps imagemagick xdotool jq
     dpkg-dev desktop-file-utils appstream
