@@ -1,9 +1,10 @@
-// Start and close of a real program under X: process start to its discovery request, process
-// start to its window shown, and close request to process exit, each against a minimal Qt
-// program in the same run. Runs on a lab host with DISPLAY set; listens on UDP 30718 there, where
-// the program's own broadcast comes back. Prints figures; asserts nothing.
+// Start and close of a real program under X: process start to its discovery request seen by a
+// device, process start to its window shown, and close request to process exit, each against a
+// minimal Qt program in the same run. Runs on the lab's desk host with DISPLAY set, and listens
+// for the request on UDP 30718 in the network namespace of a device host that runs nothing else.
+// Prints figures; asserts nothing.
 //
-//   start_close_benchmark PROGRAM MINIMAL [--runs N] [--close-after MS]
+//   start_close_benchmark PROGRAM MINIMAL DEVICE_NETNS [--runs N] [--close-after MS]
 
 #include "BenchSupport.h"
 
@@ -12,9 +13,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -92,6 +95,23 @@ TRun Measure(xcb_connection_t* x, const char* program, wg::TUdpSocket* request,
     return run;
 }
 
+// Binds `socket` inside the network namespace at `deviceNamespace` (a file such as
+// /var/run/netns/NAME) and returns to this host's namespace, where the programs are started.
+bool ListenAsDevice(std::optional<wg::TUdpSocket>& socket, const char* deviceNamespace) {
+    const int desk = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+    const int device = ::open(deviceNamespace, O_RDONLY | O_CLOEXEC);
+    const bool entered = desk >= 0 && device >= 0 && ::setns(device, CLONE_NEWNET) == 0;
+    if (entered) {
+        socket.emplace();
+        socket->Bind({{0, 0, 0, 0}, wg::DiscoveryPort});
+    }
+    const bool returned = !entered || ::setns(desk, CLONE_NEWNET) == 0;
+    for (const int file : {desk, device})
+        if (file >= 0)
+            ::close(file);
+    return entered && returned;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
@@ -100,21 +120,24 @@ double Median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(
-            stderr, "usage: start_close_benchmark PROGRAM MINIMAL [--runs N] [--close-after MS]\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: start_close_benchmark PROGRAM MINIMAL DEVICE_NETNS [--runs N] "
+                             "[--close-after MS]\n");
         return 2;
     }
     int runs = 10;
     std::chrono::milliseconds closeAfter{300};
-    for (int i = 3; i + 1 < argc; i += 2) {
+    for (int i = 4; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::stoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--close-after") == 0)
             closeAfter = std::chrono::milliseconds(std::stoi(argv[i + 1]));
     }
-    wg::TUdpSocket request;
-    request.Bind({{0, 0, 0, 0}, wg::DiscoveryPort});
+    std::optional<wg::TUdpSocket> request;
+    if (!ListenAsDevice(request, argv[3])) {
+        std::fprintf(stderr, "start_close_benchmark: cannot listen in %s\n", argv[3]);
+        return 2;
+    }
     // One connection for the whole run: it sees every window the programs map on the root.
     std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> x(xcb_connect(nullptr, nullptr),
                                                                    &xcb_disconnect);
@@ -129,7 +152,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> requestMs, shownMs, closeMs, minimalShownMs, minimalCloseMs;
     for (int n = 0; n < runs; ++n) {
-        const TRun program = Measure(x.get(), argv[1], &request, closeAfter);
+        const TRun program = Measure(x.get(), argv[1], &*request, closeAfter);
         const TRun minimal = Measure(x.get(), argv[2], nullptr, closeAfter);
         requestMs.push_back(program.RequestMs.value_or(0));
         shownMs.push_back(program.ShownMs);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start and close of the real program on the lab's desk host under Xvfb, against a minimal Qt
-# program: once with one quiet device, once while a device floods the program with replies.
+# program: once with one quiet device, once while a device floods the program with replies. The
+# request is timed on a second device host, where nothing else listens.
 # Needs root (namespaces). Usage: start_close_benchmark.sh BUILD_DIR [RUNS]
 set -u
 build=$1 runs=${2:-10}
@@ -8,11 +9,12 @@ here=$(dirname "$0")
 source "$here/../lab/lab.sh"
 source "$here/../lab/xlab.sh"
 xlab_prepare "$build/WGDiscover"
-lab_up 1
+lab_up 2
 xlab_up
 measure() {
     desk env -u QT_QPA_PLATFORM "$build/tests/bench/start_close_benchmark" \
-        "$build/WGDiscover" "$build/tests/bench/minimal_window" --runs "$runs" "$@"
+        "$build/WGDiscover" "$build/tests/bench/minimal_window" "/var/run/netns/$(lab_ns dev2)" \
+        --runs "$runs" "$@"
 }
 
 LAB_WGSIM=$build/tools/wgsim
