@@ -2,7 +2,8 @@
 // the broadcast address and counts the replies that come back until none has come for a while.
 // "bare" is the least any program can do, a blocking recvfrom loop; "listener" is the discovery
 // socket; "window" counts the rows that reach the running window's host list, and also the
-// longest stall of its event loop. Prints one line of figures; asserts nothing.
+// longest stall of its event loop. Also the processor time the process used from the request
+// on. Prints one line of figures; asserts nothing.
 //
 //   ingest_receiver bare|listener|window
 
@@ -17,13 +18,25 @@
 #include <atomic>
 #include <cstdio>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 namespace {
 
 using namespace bench;
 
+// Processor time the whole process has used, user and system.
+std::chrono::microseconds ProcessorTime() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto add = [](const timeval& t) {
+        return t.tv_sec * 1'000'000L + t.tv_usec;
+    };
+    return std::chrono::microseconds(add(usage.ru_utime) + add(usage.ru_stime));
+}
+
 struct TResult {
+    std::chrono::microseconds ProcessorAtRequest = ProcessorTime();
     Clock::time_point Requested = Clock::now();
     TArrivals Arrivals;
     Clock::duration LongestStall{};
@@ -46,6 +59,7 @@ TResult ThroughBareLoop() {
     socket.EnableBroadcast();
     const timeval wake{0, 20000};
     ::setsockopt(socket.Native(), SOL_SOCKET, SO_RCVTIMEO, &wake, sizeof wake);
+    result.ProcessorAtRequest = ProcessorTime();
     result.Requested = Clock::now();
     socket.SendTo(wg::DiscoveryRequest, {{255, 255, 255, 255}, wg::DiscoveryPort});
     std::array<std::byte, 8192> buffer{};
@@ -63,6 +77,7 @@ TResult ThroughListener() {
         progress.fetch_add(1, std::memory_order_relaxed);
     });
     socket.Open();
+    result.ProcessorAtRequest = ProcessorTime();
     result.Requested = Clock::now();
     socket.SendRequest();
     // The arrivals belong to the listener thread until Close; this thread watches the count.
@@ -83,6 +98,7 @@ TResult ThroughWindow(int argc, char** argv) {
     TResult result;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    result.ProcessorAtRequest = ProcessorTime();
     result.Requested = Clock::now();
     TWrenGateDiscoveryDialog dialog;
     QObject::connect(dialog.Entries, &QAbstractItemModel::rowsInserted,
@@ -125,8 +141,9 @@ int main(int argc, char** argv) {
     const auto ms = [](Clock::duration span) {
         return std::chrono::duration<double, std::milli>(span).count();
     };
-    std::printf("received %zu span_ms %.1f last_ms %.1f stall_ms %.1f\n", arrivals.Count,
-                ms(arrivals.Last - arrivals.First), ms(arrivals.Last - result.Requested),
-                ms(result.LongestStall));
+    std::printf("received %zu span_ms %.1f last_ms %.1f stall_ms %.1f cpu_ms %.1f\n",
+                arrivals.Count, ms(arrivals.Last - arrivals.First),
+                ms(arrivals.Last - result.Requested), ms(result.LongestStall),
+                ms(ProcessorTime() - result.ProcessorAtRequest));
     return 0;
 }

@@ -16,8 +16,8 @@ lab_up 10
 LAB_WGSIM=$build/tools/wgsim
 
 # receive MODE: one ingest_receiver run on the desk host; prints "received N span_ms S last_ms L
-# stall_ms T", with times from the first to the last arrival, from the request to the last
-# arrival, and the window's longest event-loop stall.
+# stall_ms T cpu_ms P", with times from the first to the last arrival, from the request to the
+# last arrival, the window's longest event-loop stall and the processor time used.
 receive() {
     ip netns exec "$(lab_ns desk)" "$build/tests/bench/ingest_receiver" "$1" 2>/dev/null
 }
@@ -39,22 +39,15 @@ devices() {
     done
 }
 
-# lossless MODE COUNT: whether one of three tries of MODE took all COUNT replies. Three tries keep
-# a scheduling hiccup of the shared machine from counting as the receiver's limit.
-lossless() {
-    local try
-    for try in 1 2 3; do
-        [ "$(receive "$1" | awk '{ print $2 }')" = "$2" ] && return 0
-    done
-    return 1
-}
-
-# Sets best[MODE] to the highest rate, in replies per second, at which MODE lost no reply. The
-# modes take turns at each rate; a mode stops climbing after losses at two rates in a row.
+# Sets best[MODE] to the highest rate, in replies per second, at which MODE lost no reply. At each
+# rate the modes take turns for three tries each, so that a scheduling hiccup of the shared
+# machine hits every mode alike, and a mode passes when two of its tries lose nothing. A mode
+# stops climbing after failing at two rates in a row.
 # Not run in a subshell: the simulators it starts must stay known to the clean-up.
 declare -A best=([bare]=0 [listener]=0 [window]=0) misses=([bare]=0 [listener]=0 [window]=0)
 climb() {
-    local rate=10000 count mode climbing
+    local rate=10000 count mode try climbing
+    local -A lossless
     while ((rate <= ceiling)); do
         climbing=()
         for mode in bare listener window; do
@@ -63,8 +56,15 @@ climb() {
         ((${#climbing[@]} > 0)) || return 0
         count=$(awk -v rate="$rate" -v seconds="$seconds" 'BEGIN { printf "%d", rate * seconds }')
         devices 1 --answers "$count" --rate "$rate"
+        lossless=()
+        for try in 1 2 3; do
+            for mode in "${climbing[@]}"; do
+                [ "$(receive "$mode" | awk '{ print $2 }')" != "$count" ] ||
+                    lossless[$mode]=$((${lossless[$mode]:-0} + 1))
+            done
+        done
         for mode in "${climbing[@]}"; do
-            if lossless "$mode" "$count"; then
+            if ((${lossless[$mode]:-0} >= 2)); then
                 best[$mode]=$rate
                 misses[$mode]=0
             else
@@ -85,6 +85,20 @@ echo "bare recvfrom loop        $bare replies/s"
 echo "discovery listener        $listener replies/s, $(ratio "$listener" "$bare") of the bare loop"
 echo "rows in the window        $window rows/s, $(ratio "$window" "$bare") of the bare loop"
 [ "$bare" -lt "$ceiling" ] || echo "(the bare loop reached the highest rate tried, $ceiling/s)"
+
+# The share of the processor each receiver needs is steadier than where losses begin.
+paced=$(awk -v seconds="$seconds" 'BEGIN { printf "%d", 200000 * seconds }')
+echo "--- processor time per reply, $paced replies at 100,000/s"
+devices 1 --answers "$paced" --rate 100000
+declare -A receiver=([bare]="bare recvfrom loop" [listener]="discovery listener"
+    [window]="the window")
+for mode in bare listener window; do
+    taken=$(receive "$mode")
+    printf '%-25s %s us (%s of %s arrived)\n' "${receiver[$mode]}" \
+        "$(awk -v ms="$(field cpu_ms <<<"$taken")" -v n="$(field received <<<"$taken")" \
+            'BEGIN { printf "%.1f", (n > 0 ? ms * 1000 / n : 0) }')" \
+        "$(field received <<<"$taken")" "$paced"
+done
 
 echo "--- burst: 10 devices answer 500 times each, all at once"
 devices 10 --answers 500
