@@ -164,7 +164,10 @@ int main(int argc, char** argv) {
     const double minimal = Median(minimalShownMs);
     std::printf("runs                      %d, window closed %lld ms after it showed\n", runs,
                 static_cast<long long>(closeAfter.count()));
-    std::printf("start to request          %.1f ms (median)\n", Median(requestMs));
+    const double requested = Median(requestMs);
+    std::printf(
+        "start to request          %.1f ms, minimal Qt program's window %.1f ms, ratio %.2f\n",
+        requested, minimal, minimal > 0 ? requested / minimal : 0.0);
     std::printf("start to window shown     %.1f ms, minimal Qt program %.1f ms, ratio %.2f\n",
                 shown, minimal, minimal > 0 ? shown / minimal : 0.0);
     std::printf("close to exit             %.1f ms, minimal Qt program %.1f ms (medians)\n",
