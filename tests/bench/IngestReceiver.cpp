@@ -1,9 +1,9 @@
 // One receiver of the lab ingest benchmark, run on the desk host: sends one discovery request to
 // the broadcast address and counts the replies that come back until none has come for a while.
 // "bare" is the least any program can do, a blocking recvfrom loop; "listener" is the discovery
-// socket; "window" counts the rows that reach the running window's host list, and also the
-// longest stall of its event loop. Also the processor time the process used from the request
-// on. Prints one line of figures; asserts nothing.
+// socket; "window" counts the rows that reach the running window's host list and times the
+// longest stall of its event loop. Every mode also reports the processor time the process used
+// from the request on. Prints one line of figures; asserts nothing.
 //
 //   ingest_receiver bare|listener|window
 
@@ -36,10 +36,16 @@ std::chrono::microseconds ProcessorTime() {
 }
 
 struct TResult {
-    std::chrono::microseconds ProcessorAtRequest = ProcessorTime();
-    Clock::time_point Requested = Clock::now();
+    std::chrono::microseconds ProcessorAtRequest{};
+    Clock::time_point Requested;
     TArrivals Arrivals;
     Clock::duration LongestStall{};
+
+    // Call just before the request goes out.
+    void MarkRequest() {
+        ProcessorAtRequest = ProcessorTime();
+        Requested = Clock::now();
+    }
 };
 
 // The count ends when nothing has come for a while after the last arrival, or at all.
@@ -59,8 +65,7 @@ TResult ThroughBareLoop() {
     socket.EnableBroadcast();
     const timeval wake{0, 20000};
     ::setsockopt(socket.Native(), SOL_SOCKET, SO_RCVTIMEO, &wake, sizeof wake);
-    result.ProcessorAtRequest = ProcessorTime();
-    result.Requested = Clock::now();
+    result.MarkRequest();
     socket.SendTo(wg::DiscoveryRequest, {{255, 255, 255, 255}, wg::DiscoveryPort});
     std::array<std::byte, 8192> buffer{};
     while (!Quieted(result))
@@ -77,8 +82,7 @@ TResult ThroughListener() {
         progress.fetch_add(1, std::memory_order_relaxed);
     });
     socket.Open();
-    result.ProcessorAtRequest = ProcessorTime();
-    result.Requested = Clock::now();
+    result.MarkRequest();
     socket.SendRequest();
     // The arrivals belong to the listener thread until Close; this thread watches the count.
     std::size_t seen = 0;
@@ -98,8 +102,7 @@ TResult ThroughWindow(int argc, char** argv) {
     TResult result;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    result.ProcessorAtRequest = ProcessorTime();
-    result.Requested = Clock::now();
+    result.MarkRequest();
     TWrenGateDiscoveryDialog dialog;
     QObject::connect(dialog.Entries, &QAbstractItemModel::rowsInserted,
                      [&](const QModelIndex&, int first, int last) {
