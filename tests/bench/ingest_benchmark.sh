@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Ingest over the lab link. A simulated device answers one request with a stream of replies at a
 # set rate, stepping up by a quarter; for each receiver (a bare recvfrom loop, the discovery
-# listener, the window) the highest rate at which no reply was lost counts.
-# Then ten devices answer 500 times each at once, and one device floods the window.
+# listener, the window) the highest rate at which no reply was lost counts. Then the processor
+# time each receiver needs per reply at a fixed rate; ten devices answering 500 times each at
+# once; and one device flooding the window.
 # Needs root (namespaces). Prints figures; asserts nothing.
 # Usage: ingest_benchmark.sh BUILD_DIR [SECONDS_PER_STEP [HIGHEST_RATE [FLOOD]]]
 set -u
