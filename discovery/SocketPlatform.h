@@ -36,6 +36,8 @@ using AddressLength = socklen_t;
 // Starts the sockets library once per process, before the first socket; it stays up until exit.
 void EnsureSocketLibrary();
 
+// An IPv4 datagram socket that programs started later do not inherit, or InvalidSocket.
+NativeSocket OpenDatagramSocket();
 int LastSocketError();
 void CloseSocket(NativeSocket socket);
 void ShutdownSending(NativeSocket socket);

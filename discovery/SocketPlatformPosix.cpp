@@ -60,6 +60,10 @@ namespace platform {
 
 void EnsureSocketLibrary() {}
 
+NativeSocket OpenDatagramSocket() {
+    return ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+}
+
 int LastSocketError() {
     return errno;
 }

@@ -95,6 +95,11 @@ void EnsureSocketLibrary() {
     static TSocketLibrary library;
 }
 
+NativeSocket OpenDatagramSocket() {
+    return ::WSASocketW(AF_INET, SOCK_DGRAM, 0, nullptr, 0,
+                        WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+}
+
 int LastSocketError() {
     return WSAGetLastError();
 }

@@ -27,7 +27,7 @@ TEndpoint FromSockaddr(const sockaddr_in& address) {
 
 TUdpSocket::TUdpSocket() {
     platform::EnsureSocketLibrary();
-    Socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    Socket = platform::OpenDatagramSocket();
     if (Socket == platform::InvalidSocket)
         throw ESocketError("Cannot allocate socket.");
 }

@@ -31,6 +31,7 @@ THostList::THostList(THostListModel* entries, const TImageList& images, QWidget*
     QHeaderView* columns = header();
     columns->setFixedHeight(HeaderHeight);
     columns->setSectionsMovable(true);
+    columns->setFirstSectionMovable(true);
     columns->setSectionsClickable(false);
     columns->setSortIndicatorShown(false);
     columns->setStretchLastSection(false);
@@ -38,7 +39,10 @@ THostList::THostList(THostListModel* entries, const TImageList& images, QWidget*
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setSectionResizeMode(THostListModel::HostColumn, QHeaderView::Interactive);
     columns->setSectionResizeMode(THostListModel::VersionColumn, QHeaderView::Fixed);
-    columns->resizeSection(THostListModel::HostColumn, HostWidthAtStart);
+    // No IPv4 address is cut at start, whatever font the desktop gives.
+    const int widestAddress = THostListDelegate::CellWidth(
+        fontMetrics(), QStringLiteral("255.255.255.255"), images.value(0));
+    columns->resizeSection(THostListModel::HostColumn, std::max(HostWidthAtLeast, widestAddress));
     connect(columns, &QHeaderView::sectionResized, this, [this](int logical) {
         if (logical == THostListModel::HostColumn)
             FitVersionColumn();

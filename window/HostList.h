@@ -15,7 +15,7 @@ class THostList : public QTreeView {
 
 public:
     static constexpr int HeaderHeight = 17;
-    static constexpr int HostWidthAtStart = 100;
+    static constexpr int HostWidthAtLeast = 100;
     static constexpr int MinimumColumnWidth = 10;
 
     THostList(THostListModel* entries, const TImageList& images, QWidget* parent);
@@ -25,6 +25,9 @@ public:
 
     void reset() override;
     void keyboardSearch(const QString&) override {}
+    // Keys move the selection in keyPressEvent. Offering no cursor move also keeps the view from
+    // making a row current, without selecting it, whenever it gets the focus.
+    QModelIndex moveCursor(CursorAction, Qt::KeyboardModifiers) override { return {}; }
 
 signals:
     // A left double-click anywhere in the rows area, on a row or below the last one.

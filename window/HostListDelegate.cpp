@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QtMath>
 
 QString ElideWithDots(const QString& text, const QFontMetrics& metrics, int width) {
     if (metrics.horizontalAdvance(text) <= width)
@@ -25,6 +26,13 @@ THostListDelegate::THostListDelegate(const TImageList& images, QObject* parent)
     : QStyledItemDelegate(parent)
     , Images(images) {}
 
+int THostListDelegate::CellWidth(const QFontMetrics& metrics, const QString& text,
+                                 const QPixmap& picture) {
+    const int pictureWidth =
+        picture.isNull() ? 0 : qCeil(picture.deviceIndependentSize().width()) + PictureGap;
+    return CellMargin + pictureWidth + metrics.horizontalAdvance(text) + CellMargin;
+}
+
 void THostListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     QStyleOptionViewItem panel = option;
@@ -40,7 +48,8 @@ void THostListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (image >= 0 && image < Images.size()) {
         const QPixmap& picture = Images[image];
         painter->drawPixmap(cell.left() + CellMargin, cell.top() + CellMargin, picture);
-        textLeft = cell.left() + CellMargin + picture.width() + PictureGap;
+        textLeft =
+            cell.left() + CellMargin + qCeil(picture.deviceIndependentSize().width()) + PictureGap;
     }
     const QRect textArea(textLeft, cell.top(), cell.right() - CellMargin - textLeft + 1,
                          cell.height());

@@ -20,6 +20,9 @@ public:
 
     THostListDelegate(const TImageList& images, QObject* parent);
 
+    // The width a cell needs to show the text uncut beside the picture.
+    static int CellWidth(const QFontMetrics& metrics, const QString& text, const QPixmap& picture);
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

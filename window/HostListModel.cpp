@@ -2,6 +2,12 @@
 
 #include <QSize>
 
+#include <algorithm>
+
+THostListModel::THostListModel(QObject* parent, std::size_t capacity)
+    : QAbstractTableModel(parent)
+    , Capacity(capacity) {}
+
 void THostListModel::Clear() {
     beginResetModel();
     Entries.clear();
@@ -10,11 +16,12 @@ void THostListModel::Clear() {
 }
 
 void THostListModel::Append(std::span<const wg::TDiscoveryEntry> entries) {
-    if (entries.empty())
+    const auto kept = entries.first(std::min(entries.size(), Capacity - Entries.size()));
+    if (kept.empty())
         return;
     const int first = rowCount();
-    beginInsertRows({}, first, first + static_cast<int>(entries.size()) - 1);
-    Entries.insert(Entries.end(), entries.begin(), entries.end());
+    beginInsertRows({}, first, first + static_cast<int>(kept.size()) - 1);
+    Entries.insert(Entries.end(), kept.begin(), kept.end());
     endInsertRows();
 }
 

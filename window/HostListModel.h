@@ -7,7 +7,8 @@
 #include <span>
 #include <vector>
 
-// The window's entry list: every device delivered since the last search, in arrival order.
+// The window's entry list: every device delivered since the last search, in arrival order, up
+// to a capacity far above any real network, so that a flooding sender cannot exhaust memory.
 class THostListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -15,10 +16,12 @@ public:
     enum TColumn { HostColumn = 0, VersionColumn = 1, ColumnCount = 2 };
     // The picture of a cell, as an index into the list's image list; -1 for none.
     static constexpr int ImageIndexRole = Qt::UserRole;
+    static constexpr std::size_t DefaultCapacity = 1'000'000;
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit THostListModel(QObject* parent, std::size_t capacity = DefaultCapacity);
 
     void Clear();
+    // Entries beyond the capacity are dropped until the next Clear.
     void Append(std::span<const wg::TDiscoveryEntry> entries);
     const wg::TDiscoveryEntry& Entry(int row) const {
         return Entries[static_cast<std::size_t>(row)];
@@ -35,5 +38,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    std::size_t Capacity;
     std::vector<wg::TDiscoveryEntry> Entries;
 };

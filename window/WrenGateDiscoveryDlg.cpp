@@ -1,5 +1,6 @@
 #include "WrenGateDiscoveryDlg.h"
 
+#include "BrowserHandOff.h"
 #include "CommandBinding.h"
 #include "ErrorBoxes.h"
 #include "HostList.h"
@@ -9,7 +10,6 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -58,6 +58,7 @@ void TWrenGateDiscoveryDialog::CreateComponents(const wg::TEndpoint& requestDest
         button->setAutoDefault(true);
 
     UDPServer = new TUdpServer(requestDestination, this);
+    Browser = new TBrowserHandOff(this);
 }
 
 void TWrenGateDiscoveryDialog::BindComponents() {
@@ -70,6 +71,7 @@ void TWrenGateDiscoveryDialog::BindComponents() {
     connect(VTS, &THostList::RowsDoubleClicked, this,
             [this] { Guarded([this] { actConnectExecute(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &TWrenGateDiscoveryDialog::btnCancelClick);
+    connect(Browser, &TBrowserHandOff::Failed, this, &ShowOpenFailedBox);
     connect(UDPServer, &TUdpServer::EntriesReceived, this, &TWrenGateDiscoveryDialog::EntrySink);
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &TWrenGateDiscoveryDialog::UpdateCommandStates);
@@ -116,8 +118,7 @@ void TWrenGateDiscoveryDialog::actConnectExecute() {
     if (!selected)
         return;
     const QUrl address(QStringLiteral("http://%1/").arg(QString::fromStdString(selected->Host)));
-    if (!QDesktopServices::openUrl(address))
-        ShowOpenFailedBox();
+    Browser->Open(address);
 }
 
 void TWrenGateDiscoveryDialog::btnCancelClick() {

@@ -8,6 +8,7 @@
 #include <span>
 
 class QAction;
+class TBrowserHandOff;
 class QPushButton;
 class THostList;
 class THostListModel;
@@ -39,6 +40,7 @@ public:
     QAction* actRefresh = nullptr;
     QAction* actConnect = nullptr;
     TUdpServer* UDPServer = nullptr;
+    TBrowserHandOff* Browser = nullptr;
     TImageList ilWrenGate;
 
 protected:

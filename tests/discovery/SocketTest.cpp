@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#endif
+
 #include <atomic>
 #include <condition_variable>
 
@@ -135,6 +139,18 @@ TEST_F(DiscoverySocketTest, CloseIsPromptAndNothingArrivesAfterIt) {
     EXPECT_LT(took, 900ms);
     std::cout << "close during a flood took "
               << std::chrono::duration<double, std::milli>(took).count() << " ms\n";
+}
+
+// A browser started from the window must not keep the program's port after it ends.
+TEST(UdpSocket, IsNotInheritedByStartedPrograms) {
+    const wg::TUdpSocket socket;
+#ifdef _WIN32
+    DWORD flags = 0;
+    ASSERT_TRUE(GetHandleInformation(reinterpret_cast<HANDLE>(socket.Native()), &flags));
+    EXPECT_FALSE(flags & HANDLE_FLAG_INHERIT);
+#else
+    EXPECT_TRUE(fcntl(socket.Native(), F_GETFD) & FD_CLOEXEC);
+#endif
 }
 
 #ifndef _WIN32

@@ -1,14 +1,13 @@
 #include "ErrorBoxes.h"
+#include "FakeOpener.h"
 #include "HostList.h"
 #include "HostListModel.h"
 #include "LoopbackPeer.h"
 #include "ModalBoxCatcher.h"
-#include "OpenedUrls.h"
 #include "UdpServer.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -16,6 +15,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 using TDialog = TWrenGateDiscoveryDialog;
 
@@ -24,18 +24,25 @@ class CommandTest : public QObject {
 
 private:
     TLoopbackPeer Peer;
-    TOpenedUrls Opened;
+    std::optional<TFakeOpener> Opener;
     std::unique_ptr<TDialog> Dialog;
 
     wg::TEndpoint Program() const {
         return {TLoopbackPeer::Loopback, Dialog->UDPServer->LocalEndpoint().Port};
     }
 
-    // Three devices answer; they all come from loopback, so their versions tell them apart.
+    // Three devices answer, from 127.0.0.2, .3 and .4 in that order.
     void FindDevices() {
-        for (std::uint8_t n = 1; n <= 3; ++n)
-            Peer.Send(Program(), 16, {n, 0, 0, 0});
+        for (std::uint8_t n = 2; n <= 4; ++n) {
+            wg::TUdpSocket device;
+            device.Bind({{127, 0, 0, n}, 0});
+            device.SendTo(std::vector<std::byte>(wg::DiscoveryReplySize), Program());
+        }
         QTRY_COMPARE(Dialog->Entries->rowCount(), 3);
+    }
+
+    static QUrl AddressOfRow(int row) {
+        return QUrl(QStringLiteral("http://127.0.0.%1/").arg(row + 2));
     }
 
     void ClickRow(int row) {
@@ -52,14 +59,11 @@ private:
         return changed.wait(timeoutMs) && Dialog->actConnect->isEnabled() == enabled;
     }
 
-    const QUrl Expected{QStringLiteral("http://127.0.0.1/")};
-
 private slots:
     void initTestCase() { QApplication::setApplicationName(ApplicationTitle); }
 
     void init() {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &Opened, "Open");
-        Opened.Urls.clear();
+        Opener.emplace();
         Dialog = std::make_unique<TDialog>(Peer.Endpoint());
         QVERIFY(Peer.Receive());
         Dialog->show();
@@ -69,7 +73,7 @@ private slots:
 
     void cleanup() {
         Dialog.reset();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        Opener.reset();
         while (Peer.Receive(std::chrono::milliseconds(0))) {
         }
     }
@@ -80,7 +84,6 @@ private slots:
         QTest::keyClick(Dialog.get(), Qt::Key_O, Qt::AltModifier);
         QVERIFY(!Dialog->btnOK->isDown());
         Dialog->actConnect->trigger();
-        QVERIFY(Opened.Urls.isEmpty());
         ClickRow(1);
         QVERIFY(ConnectBecomes(true));
         QVERIFY(Dialog->btnOK->isEnabled());
@@ -132,8 +135,7 @@ private slots:
             const QRect cell = Dialog->VTS->visualRect(Dialog->Entries->index(2, 1));
             QTest::mouseDClick(Dialog->VTS->viewport(), Qt::LeftButton, {}, cell.center());
         }
-        // An accelerator presses the button visibly, so its click comes a moment later.
-        QTRY_COMPARE(Opened.Urls, QList<QUrl>{Expected});
+        QTRY_COMPARE(Opener->Urls(), QList<QUrl>{AddressOfRow(2)});
         QCOMPARE(Dialog->Entries->rowCount(), 3);
     }
 
@@ -141,22 +143,28 @@ private slots:
         FindDevices();
         const QPoint below(30, Dialog->VTS->viewport()->height() - 5);
         QTest::mouseDClick(Dialog->VTS->viewport(), Qt::LeftButton, {}, below);
-        QVERIFY(Opened.Urls.isEmpty());
-        ClickRow(0);
+        ClickRow(1);
         QTest::mouseDClick(Dialog->VTS->viewport(), Qt::LeftButton, {}, below);
-        QCOMPARE(Opened.Urls, QList<QUrl>{Expected});
+        QTRY_COMPARE(Opener->Urls(), QList<QUrl>{AddressOfRow(1)});
+    }
+
+    void failedHandOffShowsTheMessageOncePerAttempt_data() {
+        QTest::addColumn<std::optional<int>>("openerStatus");
+        QTest::newRow("no opener") << std::optional<int>();
+        QTest::newRow("the opener finds no browser") << std::optional<int>(4);
     }
 
     void failedHandOffShowsTheMessageOncePerAttempt() {
-        // Without a handler the offscreen platform has no browser, so opening fails.
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QFETCH(std::optional<int>, openerStatus);
+        Opener.reset();
+        Opener.emplace(openerStatus);
         FindDevices();
         ClickRow(0);
         QVERIFY(ConnectBecomes(true));
         TModalBoxCatcher catcher;
         Dialog->btnOK->click();
         Dialog->btnOK->click();
-        QCOMPARE(catcher.Boxes.size(), 2u);
+        QTRY_COMPARE(catcher.Boxes.size(), 2u);
         for (const auto& box : catcher.Boxes) {
             QCOMPARE(box.Title, QStringLiteral("Error"));
             QCOMPARE(box.Text, QStringLiteral("Unable to open the web interface"));
@@ -174,10 +182,14 @@ private slots:
         QTest::keyClick(Dialog->btnRefresh, Qt::Key_Enter);
         QVERIFY(Peer.Receive());
         QCOMPARE(Dialog->Entries->rowCount(), 0);
-        QVERIFY(Opened.Urls.isEmpty());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTest::keyClick(Dialog.get(), Qt::Key_Escape);
         QVERIFY(Dialog->isVisible());
+        // What opens now is all that was ever opened.
+        FindDevices();
+        ClickRow(1);
+        Dialog->btnOK->click();
+        QTRY_COMPARE(Opener->Urls(), QList<QUrl>{AddressOfRow(1)});
     }
 
     void lettersAreIgnoredWhileTheListHasTheFocus() {
@@ -187,9 +199,9 @@ private slots:
         QVERIFY(Dialog->VTS->hasFocus());
         for (const Qt::Key key : {Qt::Key_O, Qt::Key_R, Qt::Key_C})
             QTest::keyClick(Dialog->VTS, key);
-        QVERIFY(Opened.Urls.isEmpty());
         QVERIFY(!Peer.Receive(std::chrono::milliseconds(100)));
         QVERIFY(Dialog->isVisible());
+        QVERIFY(Opener->Urls().isEmpty());
         Dialog->btnOK->setFocus();
         QTest::keyClick(Dialog->btnOK, Qt::Key_R);
         QVERIFY(Peer.Receive());

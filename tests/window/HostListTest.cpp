@@ -39,6 +39,19 @@ private:
     }
 
     int VersionWidth() const { return List->header()->sectionSize(THostListModel::VersionColumn); }
+    int HostWidth() const { return List->header()->sectionSize(THostListModel::HostColumn); }
+
+    // Drags a header by the mouse, as a user does, from one point of the header to another.
+    void DragHeader(int fromX, int toX) {
+        QWindow* window = Window->windowHandle();
+        const auto at = [&](int x) {
+            return List->header()->viewport()->mapTo(Window.get(), QPoint(x, 8));
+        };
+        QTest::mousePress(window, Qt::LeftButton, {}, at(fromX));
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(window, at(fromX + (toX - fromX) * step / 4));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at(toX));
+    }
 
 private slots:
     void init() {
@@ -51,7 +64,8 @@ private slots:
         List->setGeometry(0, 0, 434, 225);
         Window->resize(434, 262);
         Window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+        Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window.get()));
     }
 
     void cleanup() { Window.reset(); }
@@ -66,6 +80,23 @@ private slots:
         QCOMPARE(Entries->VTSGetImageIndex(THostListModel::HostColumn), 0);
         QCOMPARE(Entries->VTSGetImageIndex(THostListModel::VersionColumn), -1);
         QCOMPARE(List->visualRect(Entries->index(1, 0)).height(), 40);
+    }
+
+    void entriesBeyondTheCapacityAreDroppedUntilEmptied() {
+        THostListModel capped(Window.get(), 5);
+        QAbstractItemModelTester tester(&capped,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        std::vector<TDiscoveryEntry> burst;
+        for (int n = 1; n <= 4; ++n)
+            burst.push_back(Device(n));
+        capped.Append(burst);
+        capped.Append(burst);
+        capped.Append(burst);
+        QCOMPARE(capped.rowCount(), 5);
+        QCOMPARE(capped.Entry(4), Device(1));
+        capped.Clear();
+        capped.Append(burst);
+        QCOMPARE(capped.rowCount(), 4);
     }
 
     void emptyingClearsSelectionAndScrollsHome() {
@@ -95,10 +126,42 @@ private slots:
         if (!hostFirst)
             List->header()->moveSection(1, 0);
         List->resize(listWidth, 225);
-        const int expected = std::max(10, List->viewport()->width() - 100);
+        const int expected = std::max(10, List->viewport()->width() - HostWidth());
         QTRY_COMPARE(VersionWidth(), expected);
         List->header()->resizeSection(THostListModel::HostColumn, 150);
         QCOMPARE(VersionWidth(), std::max(10, List->viewport()->width() - 150));
+    }
+
+    void noAddressIsCutAtStart_data() {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("8 pt") << 8;
+        QTest::newRow("11 pt") << 11;
+        QTest::newRow("16 pt") << 16;
+    }
+
+    void noAddressIsCutAtStart() {
+        QFETCH(int, pointSize);
+        QFont font = Window->font();
+        font.setPointSize(pointSize);
+        Window->setFont(font);
+        const THostList list(Entries, {QPixmap(QStringLiteral(":/wrengate/house32.png"))},
+                             Window.get());
+        const int hostWidth = list.header()->sectionSize(THostListModel::HostColumn);
+        QVERIFY(hostWidth >= 100);
+        const int textArea = hostWidth - THostListDelegate::CellMargin - 32 -
+                             THostListDelegate::PictureGap - THostListDelegate::CellMargin;
+        for (const QString address : {"255.255.255.255", "192.168.100.200", "172.16.254.254"})
+            QCOMPARE(ElideWithDots(address, list.fontMetrics(), textArea), address);
+    }
+
+    void draggingAHeaderSwapsTheColumns() {
+        AddDevices(1);
+        const int hostWidth = HostWidth();
+        DragHeader(hostWidth + 40, 5);
+        QCOMPARE(List->header()->visualIndex(THostListModel::VersionColumn), 0);
+        QTRY_COMPARE(VersionWidth(), std::max(10, List->viewport()->width() - hostWidth));
+        DragHeader(VersionWidth() + 20, 5);
+        QCOMPARE(List->header()->visualIndex(THostListModel::HostColumn), 0);
     }
 
     void pictureStaysWithHostAfterTheColumnsSwap() {
@@ -150,29 +213,41 @@ private slots:
     }
 
     void keys_data() {
+        QTest::addColumn<Qt::FocusReason>("focus");
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<int>("startRow");
         QTest::addColumn<int>("selectedAfter");
         const Qt::KeyboardModifiers none;
-        QTest::newRow("Down with none focused") << int(Qt::Key_Down) << none << -1 << 0;
-        QTest::newRow("Up with none focused") << int(Qt::Key_Up) << none << -1 << 19;
-        QTest::newRow("Down") << int(Qt::Key_Down) << none << 3 << 4;
-        QTest::newRow("Up") << int(Qt::Key_Up) << none << 3 << 2;
-        QTest::newRow("Up at the top stays") << int(Qt::Key_Up) << none << 0 << 0;
-        QTest::newRow("PageDown") << int(Qt::Key_PageDown) << none << 0 << 5;
-        QTest::newRow("PageUp") << int(Qt::Key_PageUp) << none << 12 << 7;
-        QTest::newRow("Home") << int(Qt::Key_Home) << none << 12 << 0;
-        QTest::newRow("End") << int(Qt::Key_End) << none << 3 << 19;
-        QTest::newRow("Left does nothing") << int(Qt::Key_Left) << none << 3 << 3;
-        QTest::newRow("Right does nothing") << int(Qt::Key_Right) << none << 3 << 3;
-        QTest::newRow("a letter does nothing") << int(Qt::Key_W) << none << 3 << 3;
-        QTest::newRow("a digit does nothing") << int(Qt::Key_1) << none << 3 << 3;
+        QTest::newRow("Down after the window is active again")
+            << Qt::ActiveWindowFocusReason << int(Qt::Key_Down) << none << -1 << 0;
+        QTest::newRow("Down with none focused")
+            << Qt::TabFocusReason << int(Qt::Key_Down) << none << -1 << 0;
+        QTest::newRow("Up with none focused")
+            << Qt::TabFocusReason << int(Qt::Key_Up) << none << -1 << 19;
+        QTest::newRow("Down") << Qt::TabFocusReason << int(Qt::Key_Down) << none << 3 << 4;
+        QTest::newRow("Up") << Qt::TabFocusReason << int(Qt::Key_Up) << none << 3 << 2;
+        QTest::newRow("Up at the top stays")
+            << Qt::TabFocusReason << int(Qt::Key_Up) << none << 0 << 0;
+        QTest::newRow("PageDown") << Qt::TabFocusReason << int(Qt::Key_PageDown) << none << 0 << 5;
+        QTest::newRow("PageUp") << Qt::TabFocusReason << int(Qt::Key_PageUp) << none << 12 << 7;
+        QTest::newRow("Home") << Qt::TabFocusReason << int(Qt::Key_Home) << none << 12 << 0;
+        QTest::newRow("End") << Qt::TabFocusReason << int(Qt::Key_End) << none << 3 << 19;
+        QTest::newRow("Left does nothing")
+            << Qt::TabFocusReason << int(Qt::Key_Left) << none << 3 << 3;
+        QTest::newRow("Right does nothing")
+            << Qt::TabFocusReason << int(Qt::Key_Right) << none << 3 << 3;
+        QTest::newRow("a letter does nothing")
+            << Qt::TabFocusReason << int(Qt::Key_W) << none << 3 << 3;
+        QTest::newRow("a digit does nothing")
+            << Qt::TabFocusReason << int(Qt::Key_1) << none << 3 << 3;
         QTest::newRow("Ctrl+A does nothing")
-            << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ControlModifier) << 3 << 3;
+            << Qt::TabFocusReason << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ControlModifier)
+            << 3 << 3;
     }
 
     void keys() {
+        QFETCH(Qt::FocusReason, focus);
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(int, startRow);
@@ -182,7 +257,21 @@ private slots:
             QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, RowCentre(startRow));
         if (startRow > 4) // the row must be on screen to click it
             List->scrollTo(Entries->index(startRow, 0));
-        List->setFocus();
+        if (focus == Qt::ActiveWindowFocusReason) {
+            List->setFocus();
+            QWidget elsewhere;
+            elsewhere.show();
+            elsewhere.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+            Window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+        } else {
+            Window->setFocus();
+            List->setFocus(focus);
+        }
+        QVERIFY(List->hasFocus());
+        // Nothing looks focused that is not selected.
+        QCOMPARE(List->currentIndex().isValid(), startRow >= 0);
         QTest::keyClick(List, Qt::Key(key), modifiers);
         QCOMPARE(SelectedRow(), selectedAfter);
         QCOMPARE(List->currentIndex().row(), selectedAfter);
@@ -227,21 +316,25 @@ private slots:
 
     void doubleClickRaisesTheEventInTheRowsAreaOnly_data() {
         QTest::addColumn<QString>("where");
+        QTest::addColumn<Qt::MouseButton>("button");
         QTest::addColumn<int>("events");
-        QTest::newRow("on a row") << "row" << 1;
-        QTest::newRow("below the rows") << "below" << 1;
-        QTest::newRow("on the header") << "header" << 0;
+        QTest::newRow("on a row") << "row" << Qt::LeftButton << 1;
+        QTest::newRow("below the rows") << "below" << Qt::LeftButton << 1;
+        QTest::newRow("on the header") << "header" << Qt::LeftButton << 0;
+        QTest::newRow("right on a row") << "row" << Qt::RightButton << 0;
+        QTest::newRow("middle on a row") << "row" << Qt::MiddleButton << 0;
     }
 
     void doubleClickRaisesTheEventInTheRowsAreaOnly() {
         QFETCH(QString, where);
+        QFETCH(Qt::MouseButton, button);
         QFETCH(int, events);
         AddDevices(2);
         QSignalSpy raised(List, &THostList::RowsDoubleClicked);
         if (where == "header")
-            QTest::mouseDClick(List->header()->viewport(), Qt::LeftButton, {}, QPoint(30, 8));
+            QTest::mouseDClick(List->header()->viewport(), button, {}, QPoint(30, 8));
         else
-            QTest::mouseDClick(List->viewport(), Qt::LeftButton, {},
+            QTest::mouseDClick(List->viewport(), button, {},
                                where == "row" ? RowCentre(1) : QPoint(30, 200));
         QCOMPARE(raised.count(), events);
     }

@@ -1,12 +1,11 @@
 #include "ErrorBoxes.h"
+#include "FakeOpener.h"
 #include "HostList.h"
 #include "HostListModel.h"
 #include "LoopbackPeer.h"
-#include "OpenedUrls.h"
 #include "UdpServer.h"
 #include "WrenGateDiscoveryDlg.h"
 
-#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -84,15 +83,13 @@ private slots:
             QCOMPARE(dialog.Entries->Entry(row), expected[static_cast<std::size_t>(row)]);
         QVERIFY(ticks > 0);
 
-        TOpenedUrls opened;
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &opened, "Open");
+        const TFakeOpener opener;
         QTest::keyClick(dialog.VTS, Qt::Key_End);
         QApplication::processEvents();
         QTest::mouseDClick(dialog.VTS->viewport(), Qt::LeftButton, {},
                            dialog.VTS->visualRect(dialog.VTS->currentIndex()).center());
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         const QString only = QString::fromStdString("http://" + expected.back().Host + "/");
-        QCOMPARE(opened.Urls, QList<QUrl>{QUrl(only)});
+        QTRY_COMPARE(opener.Urls(), QList<QUrl>{QUrl(only)});
     }
 };
 
