@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libgl-dev libxcb1-dev
     libgtest-dev libbenchmark-dev
     iproute2
-    xvfb x11-apps imagemagick xdotool jq
+    xvfb x11-apps x11-utils openbox imagemagick xdotool jq
     dpkg-dev desktop-file-utils appstream
     clang libclang-rt-14-dev
     g++-mingw-w64-x86-64-posix wine64 googletest

@@ -131,10 +131,23 @@ void TWrenGateDiscoveryDialog::showEvent(QShowEvent* event) {
         PlaceAtStart();
 }
 
+void TWrenGateDiscoveryDialog::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    PlaceOnceFramed();
+}
+
+// A window manager frames the window only after it is shown, and tells no event of its own;
+// the first move or activation after that places it again, once, by its outer size.
+void TWrenGateDiscoveryDialog::PlaceOnceFramed() {
+    if (Placed && !PlacedWithFrame && windowHandle() && !windowHandle()->frameMargins().isNull())
+        PlaceAtStart();
+}
+
 void TWrenGateDiscoveryDialog::PlaceAtStart() {
     Placed = true;
     // The outer size is fixed; the client area is what the platform's frame leaves of it.
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    PlacedWithFrame = !frame.isNull();
     const QSize client = OuterSizeAtStart.shrunkBy(frame);
     setMinimumSize(client);
     resize(client);
@@ -158,6 +171,8 @@ void TWrenGateDiscoveryDialog::resizeEvent(QResizeEvent* event) {
 
 void TWrenGateDiscoveryDialog::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        PlaceOnceFramed();
     // There is no Maximize button; refuse a maximise that the window manager asks for anyway.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
         QTimer::singleShot(0, this,

@@ -45,6 +45,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -57,8 +58,10 @@ private:
     void actConnectExecute();
     void btnCancelClick();
     void PlaceAtStart();
+    void PlaceOnceFramed();
     // Runs a handler; an error that escapes it goes to the error box.
     template <typename THandler> void Guarded(THandler handler);
 
     bool Placed = false;
+    bool PlacedWithFrame = false;
 };

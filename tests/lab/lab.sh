@@ -6,6 +6,8 @@
 LAB_TAG=$(printf '%06x' $(((RANDOM << 15 | RANDOM) & 0xFFFFFF)))
 LAB_ID="wglab-$$-$LAB_TAG"
 LAB_SUBNETS=(10.231.0 10.232.0)
+# Device N gets the address LAB_DEVICE_BASE + N on its link.
+LAB_DEVICE_BASE=10
 LAB_NAMESPACES=()
 LAB_PIDS=()
 LAB_DEVICES=()
@@ -88,16 +90,16 @@ lab_up() {
     lab_attach desk 0 1 eth0
     for ((i = 1; i <= first; i++)); do
         lab_add_ns "$(lab_ns "dev$i")"
-        lab_attach "dev$i" 0 $((10 + i)) eth0
-        LAB_DEVICES[$i]="${LAB_SUBNETS[0]}.$((10 + i))"
+        lab_attach "dev$i" 0 $((LAB_DEVICE_BASE + i)) eth0
+        LAB_DEVICES[$i]="${LAB_SUBNETS[0]}.$((LAB_DEVICE_BASE + i))"
     done
     if [ -n "$second" ]; then
         lab_link 1
         lab_attach desk 1 1 eth1
         for ((i = first + 1; i <= first + second; i++)); do
             lab_add_ns "$(lab_ns "dev$i")"
-            lab_attach "dev$i" 1 $((10 + i)) eth0
-            LAB_DEVICES[$i]="${LAB_SUBNETS[1]}.$((10 + i))"
+            lab_attach "dev$i" 1 $((LAB_DEVICE_BASE + i)) eth0
+            LAB_DEVICES[$i]="${LAB_SUBNETS[1]}.$((LAB_DEVICE_BASE + i))"
         done
     fi
     lab_route_up
@@ -135,7 +137,7 @@ lab_devices() {
 lab_wait_lines() {
     local file=$1 pattern=$2 count=$3 seconds=${4:-10} i
     for ((i = 0; i < seconds * 20; i++)); do
-        [ "$(grep -c -E "$pattern" "$file" 2>/dev/null || true)" -ge "$count" ] && return 0
+        [ "$(grep -s -c -E "$pattern" "$file")" -ge "$count" ] 2>/dev/null && return 0
         sleep 0.05
     done
     return 1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end in the lab, as a user would: the program on the desk host under a real X server
-# finds three simulated devices, opens the second one in the "browser", searches again, shows
-# the hand-off failure, reports a missing route, and closes.
+# with a window manager finds three simulated devices with addresses as wide as IPv4 gets, is
+# driven by keyboard and mouse, opens devices in the "browser", swaps the columns, shows failed
+# hand-offs, reports a missing route, and closes.
 set -u
 wgsim=$1 program=$2 shots=$3
 here=$(dirname "$0")
@@ -9,11 +10,23 @@ source "$here/lab.sh"
 source "$here/xlab.sh"
 source "$here/checks.sh"
 xlab_prepare "$program" "$shots"
-mkdir -p "$work/browser" "$work/nobrowser"
-# Stands in for the desktop's opener and records the address it was given.
-printf '#!/bin/sh\necho "$1" >> "%s/opened.log"\n' "$work" >"$work/browser/xdg-open"
-chmod +x "$work/browser/xdg-open"
 
+# Openers that stand in for the desktop's xdg-open: one records the address and the descriptors
+# it was started with, and leaves a child behind as a browser does; the other finds no browser.
+mkdir -p "$work/browser" "$work/failing" "$work/nobrowser"
+cat >"$work/browser/xdg-open" <<EOF
+#!/bin/sh
+ls -l /proc/\$\$/fd >> "$work/opener-fds.log"
+sleep 30 &
+echo \$! >> "$work/browser.pids"
+echo "\$1" >> "$work/opened.log"
+EOF
+printf '#!/bin/sh\necho "xdg-open: no method available for opening '"'"'$1'"'"'" >&2\nexit 4\n' \
+    >"$work/failing/xdg-open"
+chmod +x "$work/browser/xdg-open" "$work/failing/xdg-open"
+
+LAB_SUBNETS=(192.168.100 192.168.101)
+LAB_DEVICE_BASE=197
 lab_up 3
 LAB_WGSIM=$wgsim
 # Staggered answers give the rows a known order.
@@ -22,62 +35,103 @@ lab_devices "$work" 1.4.2.0 2.0.7.13 3.1.0.250 || exit 1
 
 xlab_up
 row_point() { echo 60 $((17 + 40 * $1 + 20)); }
+below_rows() { echo 60 $((17 + 40 * 3 + 30)); }
+# The leftmost x of the house's blue on the middle line of a row; nothing when no house is there.
+house_x() {
+    desk import -window "$window" png:- |
+        convert - -crop "x1+0+$((17 + 40 * $1 + 20))" txt:- | grep -m1 -i '#1F5FBF' | cut -d, -f1
+}
+# Waits until the window shows N rows.
+rows_shown() {
+    local i
+    for ((i = 0; i < 50; i++)); do [ -n "$(house_x $(($1 - 1)))" ] && return 0; sleep 0.1; done
+    return 1
+}
+opened() { lab_wait_lines "$work/opened.log" "^http://$(lab_device_address "$1")/\$" "$2"; }
+client_width() { desk xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p'; }
+# drag_header FROM_X TO_X: drags the list's header as a user does.
+drag_header() {
+    desk xdotool mousemove --window "$window" "$1" 8 mousedown 1 sleep 0.1 \
+        mousemove --window "$window" $(($1 - 20)) 8 sleep 0.1 \
+        mousemove --window "$window" "$2" 8 sleep 0.1 mouseup 1
+}
 
-# Find, select the second row with the keyboard, open it.
 start_program "$work/browser:/usr/bin:/bin"
 for i in 1 2 3; do lab_wait_lines "$work/dev$i.log" '^request from ' 1; done
 check "the request went out once at start" \
     test "$(cat "$work"/dev*.log | grep -c '^request from ')" = 3
-sleep 1 # the last device answers 300 ms after the request
+check "three rows are shown" rows_shown 3
+check "the outer window is 450x300, centred on the 800x600 screen" \
+    test "$(outer_geometry "$window")" = "175 150 450 300"
+shot window-start "$window"
+
+# The first Down selects the first row: after Tab back into the list (which has the focus at
+# start), and after coming back to the window from another one with no row selected.
+keys_to "$window" shift+Tab Tab Down alt+o
+check "Tab, Down, Alt+O opens the first device" opened 1 1
+check "the opener holds no socket of the program" \
+    test "$(grep -c socket: "$work/opener-fds.log")" = 0
+keys_to "$window" alt+r
+check "Refresh shows the three rows again" rows_shown 3
+desk xdotool mousemove --window "$window" $(below_rows) click 1
+desk xlogo >/dev/null 2>&1 &
+other=$(wait_visible xlogo)
+desk xdotool windowactivate --sync "$other"
+keys_to "$window" Down alt+o
+check "back in the window, Down and Alt+O open the first device again" opened 1 2
+desk xdotool windowkill "$other"
+
 desk xdotool mousemove --window "$window" $(row_point 0) click 1
 keys_to "$window" Down
 shot window-selected "$window"
 keys_to "$window" alt+o
-check "Alt+O opens the second device" \
-    lab_wait_lines "$work/opened.log" "^http://$(lab_device_address 2)/\$" 1
-check "and nothing else" test "$(wc -l <"$work/opened.log")" = 1
+check "a click and Down select the second row, Alt+O opens it" opened 2 1
 
-# Search again: every device hears a second request and answers again.
-keys_to "$window" alt+r
-for i in 1 2 3; do
-    check "device $i hears the second search" lab_wait_lines "$work/dev$i.log" '^request from ' 2
-done
-sleep 1
-shot window-refreshed "$window"
+width=$(client_width)
+drag_header $((width - 40)) 5
+check "dragging Version to the left moves Host and its picture to the right" \
+    test "$(house_x 2)" -gt 40
+shot window-swapped "$window"
+drag_header $((width - 20)) 5
+check "dragging Host back to the left brings its picture back" test "$(house_x 2)" -lt 40
+
 keys_to "$window" alt+c
 wait_for_exit
 check "Alt+C ends the program with status 0 ($took ms)" test "$status" = 0
 check "and within a second" test "$took" -lt 1000
+check "no socket of the program outlives it, though the browser it started still runs" \
+    test -z "$(ip netns exec "$(lab_ns desk)" ss -Hua)"
+xargs kill <"$work/browser.pids"
 
-# No opener on the desktop: the hand-off fails and says so.
-start_program "$work/nobrowser"
-sleep 1
-desk xdotool mousemove --window "$window" $(row_point 0) click 1
-keys_to "$window" alt+o
-error=$(wait_visible Error)
-check "a failed hand-off shows the error dialog" test -n "$error"
-shot open-failed
-keys_to "$error" Return
-sleep 0.3
-check "Enter closes it and the window stays" \
-    test -z "$(visible Error)"
-keys_to "$window" alt+c
-wait_for_exit
-check "the program still ends cleanly" test "$status" = 0
+# Failed hand-offs: each attempt shows the error dialog once.
+for opener in nobrowser failing; do
+    start_program "$work/$opener"
+    rows_shown 1
+    desk xdotool mousemove --window "$window" $(row_point 0) click 1
+    keys_to "$window" alt+o
+    error=$(wait_visible Error)
+    check "with the $opener opener a hand-off shows the error dialog" test -n "$error"
+    shot "open-failed-$opener"
+    check "once" test "$(visible Error | wc -l)" = 1
+    keys_to "$error" Return
+    for ((i = 0; i < 50; i++)); do [ -z "$(visible Error)" ] && break; sleep 0.05; done
+    check "Enter closes it and the window stays" test -z "$(visible Error)"
+    keys_to "$window" alt+c
+    wait_for_exit
+    check "the program still ends cleanly" test "$status" = 0
+done
 
 # No route for the broadcast: the error box comes first, then the window.
 lab_route_down
 desk env -u QT_QPA_PLATFORM PATH="$work/nobrowser" "$program" >"$work/program.log" 2>&1 &
 pid=$!
 box=$(wait_visible 'WrenGate Discovery')
-sleep 0.5
 shot no-route
 check "the error box shows before the window" \
     test "$(visible 'WrenGate Discovery' | wc -l)" = 1
 keys_to "$box" Return
-sleep 0.5
-window=$(visible 'WrenGate Discovery' | head -n 1)
-check "after the box the window is shown" test -n "$window"
+window=$(wait_visible 'WrenGate Discovery')
+check "after the box the window is shown" test -n "$window" -a "$window" != "$box"
 shot no-route-window "$window"
 keys_to "$window" alt+c
 wait_for_exit

@@ -3,7 +3,7 @@
 
 xlab_skip_unless_possible() {
     local tool
-    for tool in Xvfb xdotool import; do
+    for tool in Xvfb openbox xdotool xprop import; do
         command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
     done
 }
@@ -20,12 +20,18 @@ xlab_prepare() {
     [ -z "$shots" ] || mkdir -p "$shots"
 }
 
+# An X server with a window manager, as on a user's desktop.
 xlab_up() {
     local i
     display=$((100 + RANDOM % 800))
     while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
     lab_run desk "$work/xvfb.log" Xvfb ":$display" -nolisten tcp -noreset -screen 0 800x600x24
     for ((i = 0; i < 100; i++)); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
+    lab_run desk "$work/openbox.log" env DISPLAY=":$display" openbox --sm-disable
+    for ((i = 0; i < 100; i++)); do
+        desk xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
 }
 
 desk() { ip netns exec "$(lab_ns desk)" env DISPLAY=":$display" "$@"; }
@@ -55,10 +61,19 @@ wait_for_exit() {
     took=$((($(date +%s%N) - started) / 1000000))
 }
 
-# There is no window manager in the lab, so keys go where the test puts the focus.
-keys_to() { desk xdotool windowfocus --sync "$1" key "${@:2}"; }
+keys_to() { desk xdotool windowactivate --sync "$1" key "${@:2}"; }
 
 # The visible windows called NAME, one id a line.
 visible() { desk xdotool search --onlyvisible --name "^$1\$"; }
 
 shot() { desk import -window "${2:-root}" "$shots/$1.png"; }
+
+# outer_geometry WINDOW: "X Y WIDTH HEIGHT" of the window with the frame the window manager gave it.
+outer_geometry() {
+    local X Y WIDTH HEIGHT left right top bottom
+    read -r X Y WIDTH HEIGHT < <(desk xwininfo -id "$1" |
+        sed -n 's/.*\(Absolute upper-left [XY]\|Width\|Height\): *//p' | tr '\n' ' ')
+    read -r left right top bottom < <(desk xprop -id "$1" _NET_FRAME_EXTENTS |
+        sed -n 's/.* = //p' | tr -d ,)
+    echo $((X - left)) $((Y - top)) $((WIDTH + left + right)) $((HEIGHT + top + bottom))
+}
