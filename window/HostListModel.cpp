@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 THostListModel::THostListModel(QObject* parent, std::size_t capacity)
     : QAbstractTableModel(parent)
     , Capacity(capacity) {}
@@ -13,6 +17,10 @@ void THostListModel::Clear() {
     Entries.clear();
     Entries.shrink_to_fit();
     endResetModel();
+#ifdef __GLIBC__
+    // glibc keeps the freed texts of a long list inside the process; hand them back.
+    malloc_trim(0);
+#endif
 }
 
 void THostListModel::Append(std::span<const wg::TDiscoveryEntry> entries) {

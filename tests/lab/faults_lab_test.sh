@@ -70,7 +70,8 @@ check "with the link up again the devices hear the search" heard 4 1 3
 
 before=$(requests 1)
 # A click on Refresh searches once and gives the button the focus; then the plain letter.
-desk xdotool mousemove --window "$window" 60 282 click 1
+height=$(desk xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p')
+desk xdotool mousemove --window "$window" 60 $((height - 17)) click 1
 desk xdotool windowfocus --sync "$window" key --delay 1 --repeat 1000 r
 check "a thousand searches in a row all go out" heard $((before + 1001)) 1 3
 check "and the program is still there" alive

@@ -5,12 +5,15 @@
 #include "LoopbackPeer.h"
 #include "ModalBoxCatcher.h"
 #include "NoFreeDescriptors.h"
+#include "SocketError.h"
 #include "UdpServer.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QAbstractItemModelTester>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 using TDialog = TWrenGateDiscoveryDialog;
 
@@ -174,6 +177,23 @@ private slots:
         wg::TUdpSocket reuse;
         reuse.Bind({{0, 0, 0, 0}, socketPort.Port});
         QVERIFY(Peer.Receive());
+    }
+
+    void socketClosesBeforeTheListGoes() {
+        auto dialog = std::make_unique<TDialog>(Peer.Endpoint());
+        QVERIFY(Peer.Receive());
+        const std::uint16_t port = dialog->UDPServer->LocalEndpoint().Port;
+        bool portFree = false;
+        connect(dialog->VTS, &QObject::destroyed, [&] {
+            try {
+                wg::TUdpSocket reuse;
+                reuse.Bind({{0, 0, 0, 0}, port});
+                portFree = true;
+            } catch (const wg::ESocketError&) {
+            }
+        });
+        dialog.reset();
+        QVERIFY(portFree);
     }
 
     void socketThatCannotOpenEndsStartupWithExitCodeOne() {

@@ -1,0 +1,179 @@
+// The running window under a flood of valid replies from one sender on loopback that does not
+// stop: the time to fill the entry list to its capacity, the longest stall of the event loop
+// while the list is full and the flood goes on, how long Refresh takes from the key press to the
+// emptied list painted, and resident memory before the flood, at the capacity, and after the
+// list is emptied. Prints figures; asserts nothing.
+//
+//   window_flood_benchmark [--seconds-at-capacity S] [--give-up-after S]
+
+#include "BenchSupport.h"
+
+#include "HostList.h"
+#include "HostListModel.h"
+#include "UdpServer.h"
+#include "WrenGateDiscoveryDlg.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+using bench::Clock;
+
+double Ms(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double Mb(long bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+// Sends valid replies to the program as fast as loopback takes them until it is destroyed.
+class TFlood {
+public:
+    explicit TFlood(const wg::TEndpoint& program)
+        : Sender([this, program] {
+            wg::TUdpSocket socket;
+            socket.Bind({{127, 0, 0, 2}, 0});
+            const std::vector<std::byte> reply(wg::DiscoveryReplySize, std::byte{7});
+            while (!Stop) {
+                try {
+                    socket.SendTo(reply, program);
+                } catch (const std::exception&) {
+                    // A full loopback queue only costs this reply.
+                }
+            }
+        }) {}
+    ~TFlood() {
+        Stop = true;
+        Sender.join();
+    }
+    TFlood(const TFlood&) = delete;
+    TFlood& operator=(const TFlood&) = delete;
+
+private:
+    std::atomic<bool> Stop = false;
+    std::thread Sender;
+};
+
+// The longest gap between two turns of the event loop since the last Reset.
+class TStallMeter {
+public:
+    TStallMeter() {
+        Beat.setInterval(1);
+        QObject::connect(&Beat, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            Longest = std::max(Longest, now - Last);
+            Last = now;
+        });
+        Beat.start();
+    }
+    void Reset() {
+        Last = Clock::now();
+        Longest = {};
+    }
+    Clock::duration Longest{};
+
+private:
+    QTimer Beat;
+    Clock::time_point Last = Clock::now();
+};
+
+// Runs the event loop until the condition holds or the time is up; true when it held.
+template <typename TCondition> bool RunUntil(TCondition condition, Clock::duration limit) {
+    const auto end = Clock::now() + limit;
+    while (!condition() && Clock::now() < end)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+struct TRefreshTimes {
+    double Handled = 0;
+    double Painted = 0;
+};
+
+// Enter on the focused Refresh button, from the key press to the end of its handling and to the
+// first paint of the list after it. (Alt+R adds the 100 ms for which Qt shows the button pressed
+// first.)
+TRefreshTimes RefreshToPaint(TWrenGateDiscoveryDialog& dialog) {
+    struct TPaintWatch : QObject {
+        bool Painted = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            Painted = Painted || event->type() == QEvent::Paint;
+            return false;
+        }
+    } watch;
+    dialog.btnRefresh->setFocus();
+    QApplication::processEvents();
+    const auto pressed = Clock::now();
+    QTest::keyClick(dialog.btnRefresh, Qt::Key_Return);
+    const double handled = Ms(Clock::now() - pressed);
+    dialog.VTS->viewport()->installEventFilter(&watch);
+    RunUntil([&] { return watch.Painted; }, std::chrono::seconds(10));
+    return {handled, Ms(Clock::now() - pressed)};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    double secondsAtCapacity = 3;
+    double giveUpAfter = 120;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--seconds-at-capacity") == 0)
+            secondsAtCapacity = std::stod(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--give-up-after") == 0)
+            giveUpAfter = std::stod(argv[i + 1]);
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const auto seconds = [](double s) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+    };
+
+    // The requests go to a socket of ours on loopback, never out to the network.
+    wg::TUdpSocket requests;
+    requests.Bind({{127, 0, 0, 1}, 0});
+    TWrenGateDiscoveryDialog dialog(requests.LocalEndpoint());
+    dialog.show();
+    QApplication::processEvents();
+    const long before = bench::ResidentBytes();
+    const auto rows = [&] {
+        return static_cast<std::size_t>(dialog.Entries->rowCount());
+    };
+    const std::size_t capacity = THostListModel::DefaultCapacity;
+
+    TStallMeter stalls;
+    TRefreshTimes refresh;
+    long atCapacity = 0;
+    {
+        const TFlood flood({{127, 0, 0, 1}, dialog.UDPServer->LocalEndpoint().Port});
+        const auto started = Clock::now();
+        const bool full = RunUntil([&] { return rows() >= capacity; }, seconds(giveUpAfter));
+        std::printf("rows after the flood began  %zu of %zu in %.1f s%s\n", rows(), capacity,
+                    Ms(Clock::now() - started) / 1000, full ? "" : " (capacity not reached)");
+        stalls.Reset();
+        RunUntil([] { return false; }, seconds(secondsAtCapacity));
+        std::printf("longest stall, list full    %.1f ms over %.1f s of flood (%zu rows)\n",
+                    Ms(stalls.Longest), secondsAtCapacity, rows());
+        atCapacity = bench::ResidentBytes();
+        refresh = RefreshToPaint(dialog);
+    }
+    std::printf("Refresh to the list painted %.1f ms, during the flood (handled after %.1f ms)\n",
+                refresh.Painted, refresh.Handled);
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    dialog.btnRefresh->click();
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    std::printf("resident memory             %.1f MB before, %.1f MB full, %.1f MB after Refresh "
+                "(%zu rows)\n",
+                Mb(before), Mb(atCapacity), Mb(bench::ResidentBytes()), rows());
+    return 0;
+}
