@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset bench >/dev/null
 cmake --build --preset bench
-for benchmark in host_list_benchmark window_memory_benchmark; do
+for benchmark in host_list_benchmark window_memory_benchmark window_flood_benchmark; do
     echo "=== $benchmark"
     QT_QPA_PLATFORM=offscreen "build/bench/tests/bench/$benchmark"
 done
