@@ -11,7 +11,8 @@ work=$(mktemp -d)
 trap 'lab_down; rm -rf "$work"' EXIT
 lab_up 2 2
 LAB_WGSIM=$wgsim
-LAB_WGSIM_ARGS=("" "" "--answers 2" "" "")
+# The first device answers half a second late, as a busy one does.
+LAB_WGSIM_ARGS=("" "--delay 500" "--answers 2" "" "")
 versions=(0 1.0.0.1 2.5.10.0 3.0.0.3 4.4.4.4)
 lab_devices "$work" "${versions[@]:1}" || exit 1
 
@@ -26,6 +27,20 @@ check "it finds the devices behind the routed adapter, each with its interface" 
 find --timeout 1 --each-interface --unique >"$work/each.out"
 check "--each-interface finds every device, --unique lists each once" \
     test "$(sort "$work/each.out")" = "$(printf '%s\n' "$(line 1 eth0)" "$(line 2 eth0)" "$(line 3 eth1)" "$(line 4 eth1)" | sort)"
+
+ip -n "$(lab_ns desk)" link set eth1 down
+find --timeout 1 --each-interface --unique >"$work/onedown.out"
+check "--each-interface with one adapter down still succeeds" test $? = 0
+check "and lists the devices behind the adapter that is up" \
+    test "$(sort "$work/onedown.out")" = "$(printf '%s\n' "$(line 1 eth0)" "$(line 2 eth0)" | sort)"
+ip -n "$(lab_ns desk)" link set eth1 up
+
+before=$(grep -c '^request from ' "$work/dev1.log")
+find --repeat 2 --interval 800 --timeout 1 >"$work/repeat.out"
+check "--repeat 2 sends exactly two requests" \
+    test "$(grep -c '^request from ' "$work/dev1.log")" = $((before + 2))
+check "and listens a full timeout after the last, so the late answer to each is printed" \
+    test "$(grep -c "^$(lab_device_address 1)"$'\t' "$work/repeat.out")" = 2
 
 find --timeout 1 --json --unique >"$work/json.out"
 check "--json prints one object per answer with the same values" \
