@@ -10,7 +10,7 @@ source "$here/../lab/lab.sh"
 source "$here/../lab/xlab.sh"
 xlab_prepare "$build/WGDiscover"
 lab_up 2
-xlab_up
+xlab_up bare
 measure() {
     desk env -u QT_QPA_PLATFORM "$build/tests/bench/start_close_benchmark" \
         "$build/WGDiscover" "$build/tests/bench/minimal_window" "/var/run/netns/$(lab_ns dev2)" \

@@ -20,13 +20,15 @@ xlab_prepare() {
     [ -z "$shots" ] || mkdir -p "$shots"
 }
 
-# An X server with a window manager, as on a user's desktop.
+# An X server with a window manager, as on a user's desktop; `xlab_up bare` leaves the window
+# manager out, for measurements that watch the programs' own windows being mapped.
 xlab_up() {
     local i
     display=$((100 + RANDOM % 800))
     while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
     lab_run desk "$work/xvfb.log" Xvfb ":$display" -nolisten tcp -noreset -screen 0 800x600x24
     for ((i = 0; i < 100; i++)); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
+    [ "${1:-}" = bare ] && return
     lab_run desk "$work/openbox.log" env DISPLAY=":$display" openbox --sm-disable
     for ((i = 0; i < 100; i++)); do
         desk xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
@@ -42,11 +44,17 @@ wait_visible() {
         xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
 }
 
-# Starts the program with the given PATH; sets `pid` and, once a window shows, `window`.
+# Starts the program with the given PATH; sets `pid` and, once a window shows, `window`. An error
+# box in its place ends the test at once: everything after it would only wait for timeouts.
 start_program() {
     desk env -u QT_QPA_PLATFORM PATH="$1" "$LAB_PROGRAM" >"$work/program.log" 2>&1 &
     pid=$!
     window=$(wait_visible 'WrenGate Discovery')
+    if [ -z "$window" ] || desk xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q DIALOG; then
+        echo "FAILED: the program showed an error box or nothing instead of its window"
+        kill "$pid" 2>/dev/null
+        exit 1
+    fi
 }
 
 # Waits at most 10 s for the program to end; leaves its status in `status` and the time taken

@@ -38,7 +38,8 @@ private:
             device.Bind({{127, 0, 0, n}, 0});
             device.SendTo(std::vector<std::byte>(wg::DiscoveryReplySize), Program());
         }
-        QTRY_COMPARE(Dialog->Entries->rowCount(), 3);
+        // Loopback replies take milliseconds; a list that stops short fails at once.
+        QTRY_COMPARE_WITH_TIMEOUT(Dialog->Entries->rowCount(), 3, 1000);
     }
 
     static QUrl AddressOfRow(int row) {
