@@ -26,10 +26,18 @@ THostListDelegate::THostListDelegate(const TImageList& images, QObject* parent)
     : QStyledItemDelegate(parent)
     , Images(images) {}
 
+namespace {
+
+// The room a picture takes beside the text, in the list's own pixels at any scale.
+int PictureRoom(const QPixmap& picture) {
+    return qCeil(picture.deviceIndependentSize().width()) + THostListDelegate::PictureGap;
+}
+
+} // namespace
+
 int THostListDelegate::CellWidth(const QFontMetrics& metrics, const QString& text,
                                  const QPixmap& picture) {
-    const int pictureWidth =
-        picture.isNull() ? 0 : qCeil(picture.deviceIndependentSize().width()) + PictureGap;
+    const int pictureWidth = picture.isNull() ? 0 : PictureRoom(picture);
     return CellMargin + pictureWidth + metrics.horizontalAdvance(text) + CellMargin;
 }
 
@@ -48,8 +56,7 @@ void THostListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (image >= 0 && image < Images.size()) {
         const QPixmap& picture = Images[image];
         painter->drawPixmap(cell.left() + CellMargin, cell.top() + CellMargin, picture);
-        textLeft =
-            cell.left() + CellMargin + qCeil(picture.deviceIndependentSize().width()) + PictureGap;
+        textLeft = cell.left() + CellMargin + PictureRoom(picture);
     }
     const QRect textArea(textLeft, cell.top(), cell.right() - CellMargin - textLeft + 1,
                          cell.height());
