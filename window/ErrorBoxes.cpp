@@ -3,7 +3,9 @@
 #include "SocketError.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QStyle>
 
 QString MessageWithFullStop(const QString& message) {
     if (message.isEmpty() || message.back().unicode() <= u'.')
@@ -13,32 +15,48 @@ QString MessageWithFullStop(const QString& message) {
 
 namespace {
 
+// A box sizes itself to its text; a short text would leave too little room for the caption,
+// which the title bar then cuts. The caption is measured in bold, as most title bars draw it,
+// with room for the title bar's buttons.
+void KeepRoomForCaption(QMessageBox& box) {
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int buttons = 3 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int room = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + buttons;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid)
+        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 void ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text) {
     QMessageBox box(icon, caption, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(QMessageBox::Ok);
+    KeepRoomForCaption(box);
     box.exec();
 }
 
 QString ErrorKind(const std::exception& error) {
-    return dynamic_cast<const wg::ESocketError*>(&error) ? QStringLiteral("Socket error")
-                                                         : QStringLiteral("Error");
+    return dynamic_cast<const wg::ESocketError*>(&error)
+               ? QApplication::translate("ErrorBoxes", "Socket error")
+               : QApplication::translate("ErrorBoxes", "Error");
 }
 
 } // namespace
 
 void ShowErrorBox(const std::exception& error) {
-    ShowBox(QMessageBox::Critical, QApplication::applicationName(),
+    ShowBox(QMessageBox::Critical, QApplication::applicationDisplayName(),
             MessageWithFullStop(QString::fromStdString(error.what())));
 }
 
 void ShowStartupFailureBox(const std::exception& error) {
-    ShowBox(QMessageBox::Critical, QStringLiteral("Application Error"),
-            ErrorKind(error) + QStringLiteral(": ") +
-                MessageWithFullStop(QString::fromStdString(error.what())));
+    ShowBox(QMessageBox::Critical, QApplication::translate("ErrorBoxes", "Application Error"),
+            QApplication::translate("ErrorBoxes", "%1: %2")
+                .arg(ErrorKind(error), MessageWithFullStop(QString::fromStdString(error.what()))));
 }
 
 void ShowOpenFailedBox() {
-    ShowBox(QMessageBox::Critical, QStringLiteral("Error"),
-            QStringLiteral("Unable to open the web interface"));
+    ShowBox(QMessageBox::Critical, QApplication::translate("ErrorBoxes", "Error"),
+            QApplication::translate("ErrorBoxes", "Unable to open the web interface"));
 }

@@ -6,9 +6,6 @@
 
 class QWidget;
 
-// The application title, which is also the main window's caption.
-inline constexpr const char* ApplicationTitle = "WrenGate Discovery";
-
 // A full stop is added unless the message is empty or already ends in a character whose code
 // is at most that of "." (so ".", " ", a line break, "!", ")", "," and "-" end it as it is).
 QString MessageWithFullStop(const QString& message);

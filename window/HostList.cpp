@@ -11,9 +11,10 @@
 
 THostList::THostList(THostListModel* entries, const TImageList& images, QWidget* parent)
     : QTreeView(parent)
-    , Entries(entries) {
+    , Entries(entries)
+    , Cells(new THostListDelegate(images, this)) {
     setModel(entries);
-    setItemDelegate(new THostListDelegate(images, this));
+    setItemDelegate(Cells);
     setRootIsDecorated(false);
     setIndentation(0);
     setItemsExpandable(false);
@@ -40,8 +41,8 @@ THostList::THostList(THostListModel* entries, const TImageList& images, QWidget*
     columns->setSectionResizeMode(THostListModel::HostColumn, QHeaderView::Interactive);
     columns->setSectionResizeMode(THostListModel::VersionColumn, QHeaderView::Fixed);
     // No IPv4 address is cut at start, whatever font the desktop gives.
-    const int widestAddress = THostListDelegate::CellWidth(
-        fontMetrics(), QStringLiteral("255.255.255.255"), images.value(0));
+    const int widestAddress =
+        THostListDelegate::CellWidth(fontMetrics(), QStringLiteral("255.255.255.255"));
     columns->resizeSection(THostListModel::HostColumn, std::max(HostWidthAtLeast, widestAddress));
     connect(columns, &QHeaderView::sectionResized, this, [this](int logical) {
         if (logical == THostListModel::HostColumn)
@@ -82,6 +83,12 @@ QPen THostList::GridPen() const {
 void THostList::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const {
     QTreeView::drawRow(painter, option, index);
+    const QModelIndex host = index.siblingAtColumn(THostListModel::HostColumn);
+    Cells->PaintPicture(painter,
+                        QRect(header()->sectionViewportPosition(THostListModel::HostColumn),
+                              option.rect.top(), header()->sectionSize(THostListModel::HostColumn),
+                              option.rect.height()),
+                        host);
     painter->save();
     painter->setPen(GridPen());
     const int bottom = option.rect.bottom();

@@ -49,4 +49,5 @@ private:
     QPen GridPen() const;
 
     THostListModel* Entries;
+    THostListDelegate* Cells;
 };

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QtMath>
 
 QString ElideWithDots(const QString& text, const QFontMetrics& metrics, int width) {
     if (metrics.horizontalAdvance(text) <= width)
@@ -28,17 +27,16 @@ THostListDelegate::THostListDelegate(const TImageList& images, QObject* parent)
 
 namespace {
 
-// The room a picture takes beside the text, in the list's own pixels at any scale.
-int PictureRoom(const QPixmap& picture) {
-    return qCeil(picture.deviceIndependentSize().width()) + THostListDelegate::PictureGap;
+constexpr int PictureRoom = THostListDelegate::PictureSize.width() + THostListDelegate::PictureGap;
+
+bool HasPicture(const QModelIndex& index) {
+    return index.data(THostListModel::ImageIndexRole).toInt() >= 0;
 }
 
 } // namespace
 
-int THostListDelegate::CellWidth(const QFontMetrics& metrics, const QString& text,
-                                 const QPixmap& picture) {
-    const int pictureWidth = picture.isNull() ? 0 : PictureRoom(picture);
-    return CellMargin + pictureWidth + metrics.horizontalAdvance(text) + CellMargin;
+int THostListDelegate::CellWidth(const QFontMetrics& metrics, const QString& text) {
+    return CellMargin + PictureRoom + metrics.horizontalAdvance(text) + CellMargin;
 }
 
 void THostListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -51,13 +49,7 @@ void THostListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, panel.widget);
 
     const QRect cell = option.rect;
-    int textLeft = cell.left() + CellMargin;
-    const int image = index.data(THostListModel::ImageIndexRole).toInt();
-    if (image >= 0 && image < Images.size()) {
-        const QPixmap& picture = Images[image];
-        painter->drawPixmap(cell.left() + CellMargin, cell.top() + CellMargin, picture);
-        textLeft = cell.left() + CellMargin + PictureRoom(picture);
-    }
+    const int textLeft = cell.left() + CellMargin + (HasPicture(index) ? PictureRoom : 0);
     const QRect textArea(textLeft, cell.top(), cell.right() - CellMargin - textLeft + 1,
                          cell.height());
     if (textArea.width() <= 0)
@@ -69,6 +61,20 @@ void THostListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setFont(option.font);
     painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       ElideWithDots(index.data().toString(), option.fontMetrics, textArea.width()));
+}
+
+void THostListDelegate::PaintPicture(QPainter* painter, const QRect& cell,
+                                     const QModelIndex& index) const {
+    const int image = index.data(THostListModel::ImageIndexRole).toInt();
+    if (image < 0 || image >= Images.size())
+        return;
+    painter->save();
+    painter->setClipRect(cell);
+    // Always the normal picture: it looks the same whether or not its row is selected.
+    Images[image].paint(painter,
+                        QRect(cell.topLeft() + QPoint(CellMargin, CellMargin), PictureSize),
+                        Qt::AlignCenter, QIcon::Normal, QIcon::Off);
+    painter->restore();
 }
 
 QSize THostListDelegate::sizeHint(const QStyleOptionViewItem& option,

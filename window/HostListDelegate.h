@@ -1,30 +1,34 @@
 #pragma once
 
 #include <QFontMetrics>
+#include <QIcon>
 #include <QList>
-#include <QPixmap>
 #include <QStyledItemDelegate>
 
-using TImageList = QList<QPixmap>;
+// Pictures of PictureSize, drawn sharp at any scale.
+using TImageList = QList<QIcon>;
 
 // Text cut to the longest beginning that fits together with "...", then shown with "...".
 QString ElideWithDots(const QString& text, const QFontMetrics& metrics, int width);
 
-// Draws a host list cell: the picture at a fixed place, one line of text centred vertically.
+// Draws a host list cell: one line of text centred vertically, after the room for its picture.
 class THostListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
     static constexpr int CellMargin = 4;
     static constexpr int PictureGap = 2;
+    static constexpr QSize PictureSize{32, 32};
 
     THostListDelegate(const TImageList& images, QObject* parent);
 
-    // The width a cell needs to show the text uncut beside the picture.
-    static int CellWidth(const QFontMetrics& metrics, const QString& text, const QPixmap& picture);
+    // The width a cell with a picture needs to show the text uncut.
+    static int CellWidth(const QFontMetrics& metrics, const QString& text);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // Drawn after everything else of the row, so that no selection or focus tint changes it.
+    void PaintPicture(QPainter* painter, const QRect& cell, const QModelIndex& index) const;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:

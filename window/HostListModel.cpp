@@ -56,6 +56,12 @@ QVariant THostListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return VTSGetText(index.row(), index.column());
+    case Qt::AccessibleTextRole:
+        // Moving to a row focuses its "Host" cell; a screen reader then tells the version too.
+        return index.column() == HostColumn
+                   ? tr("%1, %2").arg(VTSGetText(index.row(), HostColumn),
+                                      VTSGetText(index.row(), VersionColumn))
+                   : VTSGetText(index.row(), index.column());
     case ImageIndexRole:
         return VTSGetImageIndex(index.column());
     case Qt::SizeHintRole:
@@ -68,7 +74,7 @@ QVariant THostListModel::data(const QModelIndex& index, int role) const {
 QVariant THostListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    return section == HostColumn ? QStringLiteral("Host") : QStringLiteral("Version");
+    return section == HostColumn ? tr("Host") : tr("Version");
 }
 
 Qt::ItemFlags THostListModel::flags(const QModelIndex& index) const {

@@ -33,26 +33,24 @@ TWrenGateDiscoveryDialog::~TWrenGateDiscoveryDialog() {
 }
 
 void TWrenGateDiscoveryDialog::CreateComponents(const wg::TEndpoint& requestDestination) {
-    setWindowTitle(QString::fromLatin1(ApplicationTitle));
-    QFont font(QStringLiteral("MS Sans Serif"), 8);
-    font.setStyleHint(QFont::SansSerif);
-    setFont(font);
+    setWindowTitle(QApplication::applicationDisplayName());
 
-    ilWrenGate = {QPixmap(QStringLiteral(":/wrengate/house32.png"))};
+    ilWrenGate = {QIcon(QStringLiteral(":/wrengate/house.svg"))};
 
     aclCommon = new QObject(this);
-    actRefresh = new QAction(QStringLiteral("&Refresh"), aclCommon);
-    actConnect = new QAction(QStringLiteral("&Connect"), aclCommon);
+    actRefresh = new QAction(tr("&Refresh"), aclCommon);
+    actConnect = new QAction(tr("&Connect"), aclCommon);
     actConnect->setEnabled(false);
 
     Entries = new THostListModel(this);
     VTS = new THostList(Entries, ilWrenGate, this);
+    VTS->setAccessibleName(tr("Devices"));
 
-    btnRefresh = new QPushButton(QIcon(QStringLiteral(":/wrengate/refresh16.png")),
-                                 QStringLiteral("&Refresh"), this);
-    btnOK = new QPushButton(QIcon(QStringLiteral(":/wrengate/globe16.png")),
-                            QStringLiteral("&Open in browser.."), this);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnRefresh =
+        new QPushButton(QIcon(QStringLiteral(":/wrengate/refresh.svg")), tr("&Refresh"), this);
+    btnOK = new QPushButton(QIcon(QStringLiteral(":/wrengate/globe.svg")), tr("&Open in browser.."),
+                            this);
+    btnCancel = new QPushButton(tr("&Cancel"), this);
     for (QPushButton* button : {btnRefresh, btnOK, btnCancel})
         // Enter presses the focused button, and only that one.
         button->setAutoDefault(true);

@@ -32,7 +32,7 @@ struct TShownList {
     QWidget Window;
     THostListModel* Entries = new THostListModel(&Window);
     THostList* View =
-        new THostList(Entries, {QPixmap(QStringLiteral(":/wrengate/house32.png"))}, &Window);
+        new THostList(Entries, {QIcon(QStringLiteral(":/wrengate/house.svg"))}, &Window);
 
     explicit TShownList(int rows) {
         Window.resize(450, 300);

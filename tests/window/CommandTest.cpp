@@ -1,3 +1,4 @@
+#include "DiscoveryApplication.h"
 #include "ErrorBoxes.h"
 #include "FakeOpener.h"
 #include "HostList.h"
@@ -61,7 +62,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(ApplicationTitle); }
+    void initTestCase() { DescribeApplication(); }
 
     void init() {
         Opener.emplace();

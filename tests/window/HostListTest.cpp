@@ -59,8 +59,8 @@ private slots:
         Entries = new THostListModel(Window.get());
         new QAbstractItemModelTester(
             Entries, QAbstractItemModelTester::FailureReportingMode::QtTest, Entries);
-        List = new THostList(Entries, {QPixmap(QStringLiteral(":/wrengate/house32.png"))},
-                             Window.get());
+        List =
+            new THostList(Entries, {QIcon(QStringLiteral(":/wrengate/house.svg"))}, Window.get());
         List->setGeometry(0, 0, 434, 225);
         Window->resize(434, 262);
         Window->show();
@@ -144,11 +144,12 @@ private slots:
         QFont font = Window->font();
         font.setPointSize(pointSize);
         Window->setFont(font);
-        const THostList list(Entries, {QPixmap(QStringLiteral(":/wrengate/house32.png"))},
+        const THostList list(Entries, {QIcon(QStringLiteral(":/wrengate/house.svg"))},
                              Window.get());
         const int hostWidth = list.header()->sectionSize(THostListModel::HostColumn);
         QVERIFY(hostWidth >= 100);
-        const int textArea = hostWidth - THostListDelegate::CellMargin - 32 -
+        const int textArea = hostWidth - THostListDelegate::CellMargin -
+                             THostListDelegate::PictureSize.width() -
                              THostListDelegate::PictureGap - THostListDelegate::CellMargin;
         for (const QString address : {"255.255.255.255", "192.168.100.200", "172.16.254.254"})
             QCOMPARE(ElideWithDots(address, list.fontMetrics(), textArea), address);
@@ -175,6 +176,33 @@ private slots:
         const QColor versionStart = shot.pixelColor(4 + 16, 4 + 16);
         QVERIFY2(versionStart.blue() < 150 || versionStart.red() > 100,
                  qPrintable(versionStart.name()));
+    }
+
+    void pictureIsTheSameWhenItsRowIsSelected() {
+        AddDevices(2);
+        List->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(List, Qt::Key_Down);
+        QTest::keyClick(List, Qt::Key_Down);
+        QCOMPARE(SelectedRow(), 1);
+        const QImage shot = List->viewport()->grab().toImage();
+        const QRect house(QPoint(4, 4), THostListDelegate::PictureSize);
+        const QImage unselected = shot.copy(house);
+        const QImage selected = shot.copy(house.translated(0, 40));
+        const QImage picture = QIcon(QStringLiteral(":/wrengate/house.svg"))
+                                   .pixmap(THostListDelegate::PictureSize)
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!picture.isNull());
+        // Only the fully opaque pixels are the picture itself; the rest shows the row behind it.
+        for (int y = 0; y < house.height(); ++y)
+            for (int x = 0; x < house.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) == 255)
+                    QVERIFY2(selected.pixel(x, y) == unselected.pixel(x, y),
+                             qPrintable(QStringLiteral("(%1,%2) %3 selected, %4 not")
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(selected.pixelColor(x, y).name(),
+                                                 unselected.pixelColor(x, y).name())));
     }
 
     void mouseSelection_data() {

@@ -1,3 +1,4 @@
+#include "DiscoveryApplication.h"
 #include "ErrorBoxes.h"
 #include "FakeOpener.h"
 #include "HostList.h"
@@ -19,7 +20,7 @@ class HostileTrafficTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(ApplicationTitle); }
+    void initTestCase() { DescribeApplication(); }
 
     void onlyTheValidRepliesAppearInTheirOrder() {
         constexpr int Replies = 1000;

@@ -44,7 +44,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(ApplicationTitle); }
+    void initTestCase() { DescribeApplication(); }
 
     void requestLeavesOnceBeforeTheWindowIsShown() {
         TDialog dialog(Peer.Endpoint());
