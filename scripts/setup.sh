@@ -4,10 +4,11 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libgl-dev libxcb1-dev
+    qt6-base-dev libgl-dev libxcb1-dev libqt6svg6 qt6-tools-dev qt6-l10n-tools
     libgtest-dev libbenchmark-dev
     iproute2
     xvfb x11-apps x11-utils openbox imagemagick xdotool jq
+    qt6ct at-spi2-core python3-pyatspi dbus-bin
     dpkg-dev desktop-file-utils appstream
     clang libclang-rt-14-dev
     g++-mingw-w64-x86-64-posix wine64 googletest

@@ -22,15 +22,18 @@ QIcon ProgramIcon() {
 
 } // namespace
 
+QFont ApplicationFont() {
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
 void DescribeApplication() {
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setApplicationDisplayName(
         QApplication::translate("Application", ApplicationTitle));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntryName));
     QApplication::setWindowIcon(ProgramIcon());
-    QFont font(QStringLiteral("MS Sans Serif"), 8);
-    font.setStyleHint(QFont::SansSerif);
-    QApplication::setFont(font);
     InstallMainWindowAccessible();
 }
 

@@ -2,6 +2,7 @@
 
 #include "DiscoverySocket.h"
 
+#include <QFont>
 #include <QtGlobal>
 
 class QApplication;
@@ -12,7 +13,11 @@ inline constexpr const char* ApplicationTitle =
 // The desktop entry the running window belongs to, so that task bars show its name and icons.
 inline constexpr const char* DesktopEntryName = "org.wrengate.Discovery";
 
-// Names the program to the desktop and gives every window of it the same icon and font.
+// The font of the window and its boxes. They keep it when a desktop theme changes the
+// application's font later.
+QFont ApplicationFont();
+
+// Names the program to the desktop and gives every window of it the same icon.
 void DescribeApplication();
 
 // Builds the main window and runs the program until it closes; returns the exit code.

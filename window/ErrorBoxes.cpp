@@ -1,8 +1,10 @@
 #include "ErrorBoxes.h"
 
+#include "DiscoveryApplication.h"
 #include "SocketError.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QStyle>
@@ -16,13 +18,13 @@ QString MessageWithFullStop(const QString& message) {
 namespace {
 
 // A box sizes itself to its text; a short text would leave too little room for the caption,
-// which the title bar then cuts. The caption is measured in bold, as most title bars draw it,
-// with room for the title bar's buttons.
+// which the title bar then cuts. The caption is measured in the desktop's title font, in bold as
+// most title bars draw it, with room for the title bar's icon and buttons.
 void KeepRoomForCaption(QMessageBox& box) {
-    QFont titleFont = box.font();
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     titleFont.setBold(true);
-    const int buttons = 3 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    const int room = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + buttons;
+    const int iconAndButtons = 5 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int room = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + iconAndButtons;
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid)
         grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
@@ -31,6 +33,7 @@ void KeepRoomForCaption(QMessageBox& box) {
 
 void ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text) {
     QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    box.setFont(ApplicationFont());
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(QMessageBox::Ok);
     KeepRoomForCaption(box);

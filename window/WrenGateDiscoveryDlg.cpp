@@ -2,6 +2,7 @@
 
 #include "BrowserHandOff.h"
 #include "CommandBinding.h"
+#include "DiscoveryApplication.h"
 #include "ErrorBoxes.h"
 #include "HostList.h"
 #include "HostListModel.h"
@@ -34,6 +35,7 @@ TWrenGateDiscoveryDialog::~TWrenGateDiscoveryDialog() {
 
 void TWrenGateDiscoveryDialog::CreateComponents(const wg::TEndpoint& requestDestination) {
     setWindowTitle(QApplication::applicationDisplayName());
+    setFont(ApplicationFont());
 
     ilWrenGate = {QIcon(QStringLiteral(":/wrengate/house.svg"))};
 

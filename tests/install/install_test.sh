@@ -36,7 +36,7 @@ deb=$(ls "$work"/package/*.deb)
 check "a Debian package is built" test -f "$deb"
 check "it is called wrengate-discovery" test "$(dpkg-deb -f "$deb" Package)" = wrengate-discovery
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 qt6-qpa-plugins libc6; do
+for library in libqt6widgets6 qt6-qpa-plugins libqt6svg6 libc6; do
     check "it depends on $library" grep -q "$library" <<<"$depends"
 done
 check "it holds what the install holds" \

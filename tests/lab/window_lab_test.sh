@@ -34,19 +34,7 @@ LAB_WGSIM_ARGS=("" "--delay 0" "--delay 150" "--delay 300")
 lab_devices "$work" 1.4.2.0 2.0.7.13 3.1.0.250 || exit 1
 
 xlab_up
-row_point() { echo 60 $((17 + 40 * $1 + 20)); }
 below_rows() { echo 60 $((17 + 40 * 3 + 30)); }
-# The leftmost x of the house's blue on the middle line of a row; nothing when no house is there.
-house_x() {
-    desk import -window "$window" png:- |
-        convert - -crop "x1+0+$((17 + 40 * $1 + 20))" txt:- | grep -m1 -i '#1F5FBF' | cut -d, -f1
-}
-# Waits until the window shows N rows.
-rows_shown() {
-    local i
-    for ((i = 0; i < 50; i++)); do [ -n "$(house_x $(($1 - 1)))" ] && return 0; sleep 0.1; done
-    return 1
-}
 opened() { lab_wait_lines "$work/opened.log" "^http://$(lab_device_address "$1")/\$" "$2"; }
 client_width() { desk xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p'; }
 # drag_header FROM_X TO_X: drags the list's header as a user does.

@@ -21,12 +21,13 @@ xlab_prepare() {
 }
 
 # An X server with a window manager, as on a user's desktop; `xlab_up bare` leaves the window
-# manager out, for measurements that watch the programs' own windows being mapped.
+# manager out, for measurements that watch the programs' own windows being mapped. XLAB_SCREEN
+# sets the screen's size.
 xlab_up() {
     local i
     display=$((100 + RANDOM % 800))
     while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-    lab_run desk "$work/xvfb.log" Xvfb ":$display" -nolisten tcp -noreset -screen 0 800x600x24
+    lab_run desk "$work/xvfb.log" Xvfb ":$display" -nolisten tcp -noreset -screen 0 "${XLAB_SCREEN:-800x600x24}"
     for ((i = 0; i < 100; i++)); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
     [ "${1:-}" = bare ] && return
     lab_run desk "$work/openbox.log" env DISPLAY=":$display" openbox --sm-disable
@@ -44,10 +45,11 @@ wait_visible() {
         xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
 }
 
-# Starts the program with the given PATH; sets `pid` and, once a window shows, `window`. An error
-# box in its place ends the test at once: everything after it would only wait for timeouts.
+# start_program PATH [NAME=VALUE...]: starts the program with the given PATH and environment; sets
+# `pid` and, once a window shows, `window`. An error box in its place ends the test at once:
+# everything after it would only wait for timeouts.
 start_program() {
-    desk env -u QT_QPA_PLATFORM PATH="$1" "$LAB_PROGRAM" >"$work/program.log" 2>&1 &
+    desk env -u QT_QPA_PLATFORM PATH="$1" "${@:2}" "$LAB_PROGRAM" >"$work/program.log" 2>&1 &
     pid=$!
     window=$(wait_visible 'WrenGate Discovery')
     if [ -z "$window" ] || desk xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q DIALOG; then
@@ -73,6 +75,20 @@ keys_to() { desk xdotool windowactivate --sync "$1" key "${@:2}"; }
 
 # The visible windows called NAME, one id a line.
 visible() { desk xdotool search --onlyvisible --name "^$1\$"; }
+
+# Where rows are in the window at the default scale.
+row_point() { echo 60 $((17 + 40 * $1 + 20)); }
+# The leftmost x of the house's blue on the middle line of a row; nothing when no house is there.
+house_x() {
+    desk import -window "$window" png:- |
+        convert - -crop "x1+0+$((17 + 40 * $1 + 20))" txt:- | grep -m1 -i '#1F5FBF' | cut -d, -f1
+}
+# Waits until the window shows N rows.
+rows_shown() {
+    local i
+    for ((i = 0; i < 50; i++)); do [ -n "$(house_x $(($1 - 1)))" ] && return 0; sleep 0.1; done
+    return 1
+}
 
 shot() { desk import -window "${2:-root}" "$shots/$1.png"; }
 

@@ -14,6 +14,8 @@ public:
         QString Title;
         QString Text;
         QMessageBox::Icon Icon;
+        QFont Font;
+        int Width;
     };
 
     TModalBoxCatcher() {
@@ -22,7 +24,8 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
-            Boxes.push_back({box->windowTitle(), box->text(), box->icon()});
+            Boxes.push_back(
+                {box->windowTitle(), box->text(), box->icon(), box->font(), box->width()});
             box->button(QMessageBox::Ok)->click();
         });
         Poll.start();

@@ -10,6 +10,7 @@
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QAbstractItemModelTester>
+#include <QFontDatabase>
 #include <QPushButton>
 #include <QTest>
 
@@ -64,6 +65,12 @@ private slots:
         QCOMPARE(catcher.Boxes[0].Title, QStringLiteral("WrenGate Discovery"));
         QCOMPARE(catcher.Boxes[0].Text, QStringLiteral("Socket Error # 22\r\nInvalid argument."));
         QCOMPARE(catcher.Boxes[0].Icon, QMessageBox::Critical);
+        QCOMPARE(catcher.Boxes[0].Font, dialog.font());
+        // Wide enough for its caption in the desktop's title font, not only for its short text.
+        QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        titleFont.setBold(true);
+        QVERIFY(catcher.Boxes[0].Width >
+                QFontMetrics(titleFont).horizontalAdvance(catcher.Boxes[0].Title));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.Entries->rowCount(), 0);

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The window as a citizen of the user's desktop, in the lab under a real X server with a window
+# manager: a light and a dark colour scheme, scales of 1, 1.5 and 2, the icon it offers, the
+# desktop entry it belongs to, and what a screen reader learns of it.
+set -u
+wgsim=$1 program=$2 shots=$3 desktop_entry=$4
+here=$(dirname "$0")
+source "$here/lab.sh"
+source "$here/xlab.sh"
+source "$here/checks.sh"
+xlab_prepare "$program" "$shots"
+themes=$(qtpaths6 --plugin-dir 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)/platformthemes
+[ -e "$themes/libqt6ct.so" ] || { echo "SKIP: qt6ct is not installed"; exit 77; }
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: pyatspi is not installed"; exit 77; }
+command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is not installed"; exit 77; }
+
+# The dark scheme a user picks in qt6ct; its Base, Window and Text colours are checked below.
+mkdir -p "$work/dark/qt6ct"
+cat >"$work/dark/qt6ct/qt6ct.conf" <<CONF
+[Appearance]
+color_scheme_path=/usr/share/qt6ct/colors/darker.conf
+custom_palette=true
+style=Fusion
+CONF
+dark=(QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$work/dark")
+dark_base='#3D3D3D' dark_window='#222020'
+
+LAB_SUBNETS=(192.168.100 192.168.101)
+LAB_DEVICE_BASE=197
+lab_up 3
+LAB_WGSIM=$wgsim
+LAB_WGSIM_ARGS=("" "--delay 0" "--delay 150" "--delay 300")
+lab_devices "$work" 1.4.2.0 2.0.7.13 3.1.0.250 || exit 1
+XLAB_SCREEN=1280x800x24 xlab_up
+
+# pixel X Y: the colour of one pixel of the window, as #RRGGBB.
+pixel() {
+    desk import -window "$window" png:- | convert - -crop "1x1+$1+$2" txt:- |
+        grep -o -m1 '#[0-9A-F]\{6\}'
+}
+# count_pixels COLOUR [GEOMETRY]: how many pixels of the window, or of a part of it, have the colour.
+count_pixels() {
+    desk import -window "$window" png:- | convert - ${2:+-crop "$2"} txt:- | grep -c -i "$1 "
+}
+# Waits until the window shows a house, at whatever scale.
+house_shown() {
+    local i
+    for ((i = 0; i < 50; i++)); do [ "$(count_pixels '#1F5FBF')" -gt 0 ] && return 0; sleep 0.1; done
+    return 1
+}
+# The places of the house's own colours in a row, relative to the row.
+house_pixels() {
+    desk import -window "$window" png:- | convert - -crop "40x40+0+$((17 + 40 * $1))" txt:- |
+        grep -i -E '#(1F5FBF|0D3A80|CFE3FF|2F7DE0) ' | cut -d: -f1
+}
+close_program() {
+    keys_to "$window" alt+c
+    wait_for_exit
+}
+
+start_program /usr/bin:/bin
+rows_shown 3
+# The second row selected by keyboard, which is when a focus frame is drawn too.
+keys_to "$window" shift+Tab Tab Down Down
+shot look-light-1x "$window"
+check "the house is drawn the same in a selected and an unselected row" \
+    test -n "$(house_pixels 0)" -a "$(house_pixels 0)" = "$(house_pixels 1)"
+icons=$(desk xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr -d 'Icon ()')
+check "the window offers its 16x16 icon first" test "$(echo "$icons" | head -n 1)" = 16x16
+check "and larger ones for title bars and task bars that ask for more ($(echo $icons))" \
+    test "$(echo "$icons" | grep -c -v 16x16)" -ge 3
+wm_class=$(desk xprop -id "$window" WM_CLASS | sed -n 's/.*= "\(.*\)", "\(.*\)"/\2/p')
+check "the window's class ($wm_class) is the desktop entry's StartupWMClass" \
+    grep -qxF "StartupWMClass=$wm_class" "$desktop_entry"
+close_program
+
+start_program /usr/bin:/bin "${dark[@]}"
+rows_shown 3
+keys_to "$window" shift+Tab Tab Down Down
+shot look-dark-1x "$window"
+check "dark scheme: the list's empty part is the scheme's base colour" \
+    test "$(pixel 200 $((17 + 40 * 3 + 30)))" = "$dark_base"
+check "dark scheme: the button band is the scheme's window colour" \
+    test "$(pixel 150 $((300 - 40)))" = "$dark_window"
+# Small text is anti-aliased: its brightest pixels come near the scheme's white text colour.
+check "dark scheme: the rows' text is drawn in the scheme's light text colour" \
+    test "$(desk import -window "$window" png:- | convert - -crop "250x30+140+$((17 + 5))" \
+        -colorspace gray -format '%[fx:int(maxima * 100)]' info:)" -ge 75
+close_program
+
+lab_route_down
+desk env -u QT_QPA_PLATFORM "${dark[@]}" "$program" >"$work/program.log" 2>&1 &
+pid=$!
+box=$(wait_visible 'WrenGate Discovery')
+shot look-dark-error-box
+check "dark scheme: the error box is dark too" \
+    test "$(desk import -window "$box" png:- | convert - -crop 1x1+2+2 txt:- |
+        grep -o -m1 '#[0-9A-F]\{6\}')" = "$dark_window"
+keys_to "$box" Return
+window=$(wait_visible 'WrenGate Discovery')
+close_program
+lab_route_up
+
+# scale:outer size of the window at that scale
+for scaled in 1.5:675x450 2:900x600; do
+    scale=${scaled%%:*} size=${scaled#*:}
+    for scheme in light dark; do
+        [ "$scheme" = dark ] && env=("${dark[@]}") || env=()
+        start_program /usr/bin:/bin QT_SCALE_FACTOR="$scale" "${env[@]}"
+        house_shown
+        keys_to "$window" shift+Tab Tab Down Down
+        shot "look-$scheme-${scale}x" "$window"
+        read -r _ _ width height < <(outer_geometry "$window")
+        # The frame is in whole pixels of the screen, the client area in whole scaled pixels.
+        check "$scheme at ${scale}x: the window is ${width}x$height, $size give or take 2" \
+            test $((${size%x*} - width)) -le 2 -a $((width - ${size%x*})) -le 2 -a \
+            $((${size#*x} - height)) -le 2 -a $((height - ${size#*x})) -le 2
+        close_program
+    done
+done
+
+report=$(desk dbus-run-session -- /usr/bin/python3 "$here/screen_reader_check.py" "$program" 2>"$work/atspi.log")
+echo "$report"
+check "a screen reader learns what a sighted user sees" test "$(echo "$report" | grep -c FAILED)" = 0 -a -n "$report"
+
+echo "screenshots: $shots"
+[ "$failures" = 0 ] || { echo "--- last program output"; cat "$work/program.log"; cat "$work/atspi.log"; }
+checks_summary

@@ -1,0 +1,94 @@
+"""What a screen reader learns of the window through the accessibility bus (AT-SPI).
+
+Usage: screen_reader_check.py PROGRAM, on a session bus and an X display of its own. Starts the
+program, waits until its rows are on the bus, presses Down as a user would, and prints one line
+per check; the exit status is the number of failed checks.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+TITLE = "WrenGate Discovery"
+failures = 0
+
+
+def check(description, passed, seen=""):
+    global failures
+    print(("ok: " if passed else "FAILED: ") + description + (f" (saw {seen!r})" if seen else ""))
+    failures += 0 if passed else 1
+
+
+def descendants(node):
+    for child in node:
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def find_frame(deadline):
+    while time.monotonic() < deadline:
+        for app in pyatspi.Registry.getDesktop(0):
+            for window in app or []:
+                if window is not None and window.name == TITLE:
+                    return window
+        time.sleep(0.2)
+    return None
+
+
+def find_list(frame, deadline):
+    while time.monotonic() < deadline:
+        for node in descendants(frame):
+            if node.getRoleName() in ("tree table", "table", "tree") and node.childCount > 2:
+                return node
+        time.sleep(0.2)
+    return None
+
+
+def focus_names_after(keys):
+    """The names of the objects that gain the focus while the keys are pressed."""
+    names = []
+
+    def focused(event):
+        if event.detail1:
+            names.append(event.source.name)
+
+    pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$",
+                    "windowactivate", "--sync", "key", *keys], check=True)
+    GLib.timeout_add(1500, pyatspi.Registry.stop)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(focused, "object:state-changed:focused")
+    return names
+
+
+def main():
+    program = subprocess.Popen([sys.argv[1]],
+                               env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    try:
+        deadline = time.monotonic() + 15
+        frame = find_frame(deadline)
+        check("the window is on the bus, named by its caption", frame is not None)
+        if frame is None:
+            return
+        check("it is a frame, as application windows are", frame.getRoleName() == "frame",
+              frame.getRoleName())
+        devices = find_list(frame, deadline)
+        check("the list of devices is there with its rows", devices is not None)
+        if devices is None:
+            return
+        check("the list has a name", devices.name == "Devices", devices.name)
+        # The list has the focus at start; the first Down moves to the first row.
+        names = focus_names_after(["shift+Tab", "Tab", "Down"])
+        row = "192.168.100.198, WrenGate v1.4.2.0"
+        check("moving to a row tells its address and its version", row in names, names)
+    finally:
+        program.terminate()
+        program.wait()
+
+
+main()
+sys.exit(failures)

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Every text the window shows goes through tr(), and the translators' source file lists exactly
+# the texts the code marks today.
+# Usage: translation_source_test.sh LUPDATE SOURCE_DIR
+set -euo pipefail
+lupdate=$1
+top=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$lupdate" -silent "$top/window" -ts "$work/now.ts"
+sources() { grep -o '<source>.*</source>' "$1" | sort; }
+
+status=0
+for text in 'WrenGate Discovery' 'Host' 'Version' 'Devices' '&amp;Refresh' '&amp;Open in browser..' \
+    '&amp;Cancel' 'Application Error' 'Socket error' 'Error' 'Unable to open the web interface'; do
+    grep -qxF "<source>$text</source>" <(sources "$work/now.ts") ||
+        { echo "not marked for translation: $text"; status=1; }
+done
+if ! diff <(sources "$top/translations/WGDiscover_en.ts") <(sources "$work/now.ts"); then
+    echo "translations/WGDiscover_en.ts is out of date: build the update_translations target"
+    status=1
+fi
+exit $status
