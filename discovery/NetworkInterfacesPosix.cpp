@@ -33,8 +33,16 @@ std::vector<TNetworkInterface> ListIPv4Interfaces() {
         found.Name = entry->ifa_name;
         found.Index = ::if_nametoindex(entry->ifa_name);
         found.Address = AddressBytes(entry->ifa_addr);
-        if ((entry->ifa_flags & IFF_BROADCAST) && entry->ifa_broadaddr)
+        if ((entry->ifa_flags & IFF_BROADCAST) && entry->ifa_broadaddr) {
             found.Broadcast = AddressBytes(entry->ifa_broadaddr);
+            // An address added without a broadcast address reports its own address here; the
+            // subnet's broadcast address is the one its broadcasts use.
+            if (*found.Broadcast == found.Address && entry->ifa_netmask) {
+                const auto mask = AddressBytes(entry->ifa_netmask);
+                for (std::size_t i = 0; i < mask.size(); ++i)
+                    (*found.Broadcast)[i] = static_cast<std::uint8_t>(found.Address[i] | ~mask[i]);
+            }
+        }
         found.Up = (entry->ifa_flags & IFF_UP) && (entry->ifa_flags & IFF_RUNNING);
         found.Loopback = entry->ifa_flags & IFF_LOOPBACK;
     }

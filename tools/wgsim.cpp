@@ -11,26 +11,10 @@
 #include <iostream>
 #include <optional>
 #include <span>
-#include <string_view>
 #include <thread>
 #include <vector>
 
 namespace {
-
-constexpr std::string_view Usage = R"(Usage: wgsim [options]
-Plays one WrenGate device: listens for discovery requests and answers each one.
-
-  --version A.B.C.D  version carried in bytes 8 to 11 of the reply (default 1.0.0.0)
-  --port N           UDP port to listen on (default 30718)
-  --bind A.B.C.D     local address to listen on (default 0.0.0.0, every interface)
-  --answers N        replies sent per request, back to back; a large N floods (default 1)
-  --rate N           send those replies at N per second instead of back to back
-  --delay MS         wait this long before answering (default 0)
-  --size N           send replies of N bytes instead of 16, to play a malformed device
-  --help             show this text
-
-Each request seen is printed as one line: "request from ADDRESS:PORT" and the payload in hex.
-)";
 
 struct TOptions {
     std::array<std::uint8_t, 4> Version{1, 0, 0, 0};
@@ -41,39 +25,46 @@ struct TOptions {
     std::size_t Size = wg::DiscoveryReplySize;
 };
 
-using wg::cli::EUsage;
-using wg::cli::ParseDotted;
-using wg::cli::ParseNumber;
-
-TOptions ParseOptions(int argc, char** argv) {
-    TOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        if (option == "--help") {
-            std::cout << Usage;
-            std::exit(0);
-        }
-        if (i + 1 >= argc)
-            throw EUsage{"unknown option or missing value: '" + std::string(option) + "'"};
-        const std::string_view value = argv[++i];
-        if (option == "--version")
-            options.Version = ParseDotted(value, option);
-        else if (option == "--port")
-            options.Listen.Port = static_cast<std::uint16_t>(ParseNumber(value, 65535, option));
-        else if (option == "--bind")
-            options.Listen.Address = ParseDotted(value, option);
-        else if (option == "--answers")
-            options.Answers = ParseNumber(value, 100'000'000, option);
-        else if (option == "--rate")
-            options.Rate = ParseNumber(value, 100'000'000, option);
-        else if (option == "--delay")
-            options.DelayMs = ParseNumber(value, 3'600'000, option);
-        else if (option == "--size")
-            options.Size = ParseNumber(value, 65507, option);
-        else
-            throw EUsage{"unknown option: '" + std::string(option) + "'"};
-    }
-    return options;
+// Gives the exit status when the program ends at the command line.
+std::optional<int> ParseOptions(int argc, char** argv, TOptions& options) {
+    using wg::cli::ParseDotted;
+    CLI::App app("Plays one WrenGate device: listens for discovery requests and answers each\n"
+                 "one. Each request seen is printed as one line: \"request from ADDRESS:PORT\"\n"
+                 "and the payload in hex.",
+                 "wgsim");
+    wg::cli::Describe(app, "Exit status: 1 when the port cannot be had, 2 for a command line it\n"
+                           "cannot understand; otherwise it runs until it is stopped.");
+    app.add_option_function<std::string>(
+           "-d,--device-version",
+           [&](const std::string& value) {
+               options.Version = ParseDotted(value, "--device-version");
+           },
+           "version carried in bytes 8 to 11 of the reply (default 1.0.0.0)")
+        ->type_name("A.B.C.D");
+    app.add_option("-p,--port", options.Listen.Port, "UDP port to listen on (default 30718)")
+        ->type_name("N")
+        ->check(wg::cli::InRange(1, 65535));
+    app.add_option_function<std::string>(
+           "-b,--bind",
+           [&](const std::string& value) { options.Listen.Address = ParseDotted(value, "--bind"); },
+           "local address to listen on (default 0.0.0.0, every interface)")
+        ->type_name("A.B.C.D");
+    app.add_option("-a,--answers", options.Answers,
+                   "replies sent per request, back to back; a large N floods (default 1)")
+        ->type_name("N")
+        ->check(wg::cli::InRange(0ul, 100'000'000ul));
+    app.add_option("-r,--rate", options.Rate,
+                   "send those replies at N per second instead of back to back")
+        ->type_name("N")
+        ->check(wg::cli::InRange(0ul, 100'000'000ul));
+    app.add_option("--delay", options.DelayMs, "milliseconds to wait before answering (default 0)")
+        ->type_name("MS")
+        ->check(wg::cli::InRange(0ul, 3'600'000ul));
+    app.add_option("-s,--size", options.Size,
+                   "send replies of N bytes instead of 16, to play a malformed device")
+        ->type_name("N")
+        ->check(wg::cli::InRange(std::size_t{0}, std::size_t{65507}));
+    return wg::cli::Parse(app, argc, argv);
 }
 
 std::vector<std::byte> MakeReply(const TOptions& options) {
@@ -116,14 +107,16 @@ void Answer(wg::TUdpSocket& socket, std::span<const std::byte> reply, const wg::
 
 } // namespace
 
+// Only the discovery request itself is answered: answering anything else, a reply of another
+// device included, lets two devices keep each other busy.
+bool IsRequest(std::span<const std::byte> payload) {
+    return std::ranges::equal(payload, wg::DiscoveryRequest);
+}
+
 int main(int argc, char** argv) {
     TOptions options;
-    try {
-        options = ParseOptions(argc, argv);
-    } catch (const EUsage& usage) {
-        std::cerr << "wgsim: " << usage.Message << "\n\n" << Usage;
-        return 2;
-    }
+    if (const std::optional<int> status = ParseOptions(argc, argv, options))
+        return *status;
     try {
         wg::TUdpSocket socket;
         socket.Bind(options.Listen);
@@ -131,7 +124,7 @@ int main(int argc, char** argv) {
         std::vector<std::byte> buffer(65536);
         for (;;) {
             const auto received = socket.ReceiveFrom(buffer);
-            if (!received)
+            if (!received || !IsRequest(std::span(buffer.data(), received->Size)))
                 continue;
             PrintRequest(received->Sender, std::span(buffer.data(), received->Size));
             std::this_thread::sleep_for(std::chrono::milliseconds(options.DelayMs));
@@ -139,11 +132,11 @@ int main(int argc, char** argv) {
                 Answer(socket, reply, received->Sender, options.Answers, options.Rate);
             } catch (const wg::ESocketError& error) {
                 // The asker may be gone; keep serving the others.
-                std::cerr << "wgsim: " << error.what() << "\n";
+                std::cerr << "wgsim: " << wg::cli::OneLine(error.what()) << "\n";
             }
         }
     } catch (const wg::ESocketError& error) {
-        std::cerr << "wgsim: " << error.what() << "\n";
+        std::cerr << "wgsim: " << wg::cli::OneLine(error.what()) << "\n";
         return 1;
     }
 }

@@ -32,7 +32,7 @@ devices() {
     for pid in "${simulators[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
     simulators=()
     for ((i = 1; i <= count; i++)); do
-        lab_run "dev$i" "$work/dev$i.log" "$LAB_WGSIM" --version "1.0.0.$i" "$@"
+        lab_run "dev$i" "$work/dev$i.log" "$LAB_WGSIM" --device-version "1.0.0.$i" "$@"
         simulators+=("${LAB_PIDS[-1]}")
     done
     for ((i = 1; i <= count; i++)); do

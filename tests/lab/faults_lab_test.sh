@@ -82,7 +82,7 @@ check "it still ends cleanly ($took ms)" test "$status" = 0
 
 kill "${LAB_PIDS[1]}" 2>/dev/null
 lab_wait_udp_port dev1 30718 && sleep 0.2
-lab_run dev1 "$work/flood.log" "$wgsim" --version 9.9.9.9 --answers 200000
+lab_run dev1 "$work/flood.log" "$wgsim" --device-version 9.9.9.9 --answers 200000
 lab_wait_udp_port dev1 30718
 start_program "$work/empty"
 lab_wait_lines "$work/flood.log" '^request from ' 1

@@ -69,7 +69,7 @@ lab_attach() {
     ip link add "$temp" type veth peer name "${temp}p"
     ip link set "$temp" netns "$ns" name "$4"
     ip link set "${temp}p" netns "$sw" name "port$LAB_VETHS"
-    ip -n "$ns" addr add "$address/24" dev "$4"
+    ip -n "$ns" addr add "$address/24" brd + dev "$4"
     ip -n "$ns" link set "$4" up
     ip -n "$sw" link set "port$LAB_VETHS" master br0 up
 }
@@ -126,7 +126,7 @@ lab_devices() {
     shift
     for version in "$@"; do
         i=$((i + 1))
-        lab_run "dev$i" "$dir/dev$i.log" "$LAB_WGSIM" --version "$version" ${LAB_WGSIM_ARGS[$i]:-}
+        lab_run "dev$i" "$dir/dev$i.log" "$LAB_WGSIM" --device-version "$version" ${LAB_WGSIM_ARGS[$i]:-}
     done
     for ((; i > 0; i--)); do
         lab_wait_udp_port "dev$i" 30718 || { echo "simulator dev$i did not start"; return 1; }

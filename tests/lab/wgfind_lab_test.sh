@@ -56,9 +56,73 @@ check "--diagnose names both adapters" \
 check "--diagnose says where the broadcast leaves" \
     grep -q "leaves through eth0 ($(lab_desk_address))" "$work/diagnose.out"
 
-find --bogus 2>"$work/bogus.err"
-check "a bad argument gives status 2" test $? = 2
-check "and says what is wrong" grep -q "unknown option: '--bogus'" "$work/bogus.err"
+# Options and their exit status, one row a case: the arguments, the status, and a check of what
+# it printed (standard output in out, standard error in err).
+cases=(
+    "a fractional timeout, long enough for the late device|-t 0.9 -u|0|test \$(wc -l <out) = 2"
+    "--timeout 0 stops once the requests are out|--timeout 0|1|test ! -s out"
+    "--count 1 stops after the first answer|--count 1 --timeout 5|0|test \$(wc -l <out) = 1"
+    "--quiet prints nothing|-q -t 1|0|test ! -s out -a ! -s err"
+    "--interface sends through that adapter only|--interface eth1 -t 1 -u|0|test \"\$(cut -f3 out | sort -u)\" = eth1"
+    "an unknown interface is an error|--interface nosuch|2|grep -qx \"wgfind: No network interface called 'nosuch' can broadcast.\" err"
+    "--repeat 0 is refused with the range|--repeat 0|2|grep -q 'not in range 1 to 1000' err"
+    "a bad option: one line, then a pointer to --help|--bogus|2|test \$(wc -l <err) = 2 && grep -q -- --bogus err && grep -q \"Try 'wgfind --help'\" err"
+    "--opt=value and short options|--timeout=1 -j -u|0|test \$(jq -s length out) = 2"
+    "--version|--version|0|grep -qx 'wgfind [0-9.]*' out"
+)
+for row in "${cases[@]}"; do
+    IFS='|' read -r what arguments expected verify <<<"$row"
+    find $arguments >"$work/out" 2>"$work/err"
+    status=$?
+    check "$what (status $status)" test "$status" = "$expected"
+    check "$what: output" bash -c "cd '$work' && $verify"
+done
+
+before=$(grep -c '^request from ' "$work/dev1.log")
+find --timeout 0 --repeat 3 --interval 200 >/dev/null
+check "--timeout 0 --repeat 3 still sends all three requests" \
+    lab_wait_lines "$work/dev1.log" '^request from ' $((before + 3)) 2
+
+find -t 1 >/dev/full 2>"$work/full.err"
+check "a full output is an error (status $?)" test $? = 2
+check "and says so" grep -q 'wgfind: cannot write the answers: No space left on device' "$work/full.err"
+ip netns exec "$(lab_ns desk)" bash -c "trap '' PIPE; '$wgfind' -t 1 | true" 2>"$work/pipe.err"
+check "a closed pipe with SIGPIPE ignored is an error" grep -q 'wgfind: cannot write the answers: Broken pipe' "$work/pipe.err"
+
+# Two addresses on one adapter: one request, and each answer once.
+ip -n "$(lab_ns desk)" addr add 10.231.0.2/24 brd + dev eth0
+before=$(grep -c '^request from ' "$work/dev2.log")
+find -t 1 --each-interface >"$work/twoaddresses.out"
+check "--each-interface sends once per adapter with two addresses" \
+    test "$(grep -c '^request from ' "$work/dev2.log")" = $((before + 1))
+check "and prints each answer once" \
+    test "$(grep -c "^$(lab_device_address 2)"$'\t' "$work/twoaddresses.out")" = 2
+ip -n "$(lab_ns desk)" addr del 10.231.0.2/24 dev eth0
+
+# An address added without a broadcast address still shows its subnet's.
+ip -n "$(lab_ns desk)" addr add 10.233.0.1/24 dev eth1
+find --diagnose >"$work/nobrd.out"
+check "--diagnose shows the subnet's broadcast address where none was set" \
+    grep -q '^  eth1  10.233.0.1  broadcast 10.233.0.255' "$work/nobrd.out"
+ip -n "$(lab_ns desk)" addr del 10.233.0.1/24 dev eth1
+
+# JSON stays valid for an interface name that is not UTF-8.
+ip -n "$(lab_ns desk)" link set eth1 down
+ip -n "$(lab_ns desk)" link set eth1 name $'e\xff1'
+ip -n "$(lab_ns desk)" link set $'e\xff1' up
+find -t 1 -j --interface $'e\xff1' >"$work/bytes.out"
+check "JSON lines stay valid for an interface name that is not UTF-8" \
+    test "$(jq -r .interface "$work/bytes.out" | sort -u)" = $'e\uFFFD1'
+ip -n "$(lab_ns desk)" link set $'e\xff1' down
+ip -n "$(lab_ns desk)" link set $'e\xff1' name eth1
+ip -n "$(lab_ns desk)" link set eth1 up
+
+# A forged datagram to a simulator is not answered: only the request is.
+before=$(grep -c '^request from ' "$work/dev3.log")
+ip netns exec "$(lab_ns desk)" bash -c "printf 'not a request' >/dev/udp/$(lab_device_address 3)/30718"
+find -t 1 --interface eth1 >/dev/null
+check "a simulator answers the request, and nothing else" \
+    test "$(grep -c '^request from ' "$work/dev3.log")" = $((before + 1))
 
 started=$(date +%s%N)
 ip netns exec "$(lab_ns desk)" "$wgfind" --timeout 30 >/dev/null &
@@ -70,16 +134,49 @@ status=$?
 took=$((($(date +%s%N) - started) / 1000000 - 300))
 check "Ctrl+C ends it at once with status 130 (${took} ms)" test "$status" = 130 -a "$took" -lt 500
 
+ip netns exec "$(lab_ns desk)" "$wgfind" --timeout 30 >/dev/null &
+finder=$!
+sleep 0.3
+kill -TERM "$finder"
+wait "$finder"
+check "SIGTERM ends it with status 143" test $? = 143
+
 lab_route_down
 find --timeout 1 2>"$work/noroute.err"
 check "without a route it fails with status 2" test $? = 2
-check "and the socket error for an unreachable network" \
-    grep -q $'Socket Error # 101\r$' "$work/noroute.err"
-check "whose description follows" grep -qx "Network is unreachable." "$work/noroute.err"
+check "and says so in one line" \
+    grep -qx "wgfind: Socket Error # 101 Network is unreachable." "$work/noroute.err"
+find --diagnose >/dev/null
+check "--diagnose without a route ends with status 1" test $? = 1
 lab_route_up
 
 for pid in "${LAB_PIDS[@]}"; do kill "$pid"; done
 find --timeout 1 >"$work/none.out"
 check "with no device answering it ends with status 1" test $? = 1
+
+# A reader that does not read, and a flood: memory stays bounded, and Ctrl+C still ends it.
+lab_run dev1 "$work/flood.log" "$wgsim" --answers 3000000
+lab_wait_udp_port dev1 30718
+mkfifo "$work/stuck"
+ip netns exec "$(lab_ns desk)" sleep 60 <>"$work/stuck" &
+reader=$!
+ip netns exec "$(lab_ns desk)" "$wgfind" --timeout 60 >"$work/stuck" 2>"$work/stuck.err" &
+finder=$!
+lab_wait_lines "$work/flood.log" '^request from ' 1
+for ((i = 0; i < 8; i++)); do
+    sleep 1
+    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$finder/status")
+    echo "wgfind under a flood with a reader that does not read: ${rss} kB after $((i + 1)) s"
+done
+check "its memory stays bounded (${rss} kB)" test "$rss" -lt 65536
+started=$(date +%s%N)
+kill -INT "$finder"
+wait "$finder"
+status=$?
+took=$((($(date +%s%N) - started) / 1000000))
+check "Ctrl+C ends it while its output is blocked (status $status, ${took} ms)" \
+    test "$status" = 130 -a "$took" -lt 1000
+check "and it says how many answers it dropped" grep -q 'answers were dropped' "$work/stuck.err"
+kill "$reader"
 
 checks_summary

@@ -47,7 +47,7 @@ check "with the Winsock error for an unreachable network" grep -q "Socket Error 
 check "and its description" grep -q "Network is unreachable." "$work/noroute.err"
 lab_route_up
 
-on dev4 "$windows_tools/wgsim.exe" --version 4.3.2.1 >"$work/dev4.log" 2>&1 &
+on dev4 "$windows_tools/wgsim.exe" --device-version 4.3.2.1 >"$work/dev4.log" 2>&1 &
 LAB_PIDS+=($!)
 lab_wait_udp_port dev4 30718
 ip netns exec "$(lab_ns desk)" "$linux_tools/wgfind" --timeout 2 >"$work/linux.out"

@@ -1,12 +1,13 @@
 #include "Diagnosis.h"
 
+#include "CommandLine.h"
 #include "DiscoverySocket.h"
 #include "NetworkInterfaces.h"
 #include "SocketError.h"
 
 #include <optional>
 
-void Diagnose(std::ostream& out) {
+bool Diagnose(std::ostream& out) {
     const std::vector<wg::TNetworkInterface> interfaces = wg::ListIPv4Interfaces();
     out << "IPv4 interfaces:\n";
     for (const wg::TNetworkInterface& found : interfaces) {
@@ -28,11 +29,8 @@ void Diagnose(std::ostream& out) {
             if (found.Address == source)
                 leavesThrough = found.Name + " (" + wg::FormatAddress(source) + ")";
     } catch (const wg::ESocketError& error) {
-        std::string reason = error.what();
-        for (std::size_t at = reason.find("\r\n"); at != std::string::npos;
-             at = reason.find("\r\n"))
-            reason.replace(at, 2, " ");
-        out << "The discovery broadcast has no route out of this machine: " << reason << "\n"
+        out << "The discovery broadcast has no route out of this machine: "
+            << wg::cli::OneLine(error.what()) << "\n"
             << "Hint: connect to the devices' network, or give this machine a default route.\n";
     }
     if (leavesThrough) {
@@ -46,4 +44,5 @@ void Diagnose(std::ostream& out) {
     }
     out << "Hint: a firewall must let UDP answers in to the port wgfind uses.\n"
            "Hint: a VPN or a virtual adapter can take the route the broadcast follows.\n";
+    return leavesThrough.has_value();
 }

@@ -2,5 +2,6 @@
 
 #include <ostream>
 
-// Describes how the discovery broadcast would leave this machine. Sends nothing.
-void Diagnose(std::ostream& out);
+// Describes how the discovery broadcast would leave this machine. Sends nothing. False when it
+// has no way out.
+bool Diagnose(std::ostream& out);

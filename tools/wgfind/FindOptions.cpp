@@ -2,62 +2,48 @@
 
 #include "CommandLine.h"
 
-#include <algorithm>
-#include <string>
-#include <utility>
-
-const std::string_view FindUsage = R"(Usage: wgfind [options]
-Finds the WrenGate devices that answer a broadcast on this machine's network and prints one line
-per answer: the device's address, a tab, its version, a tab, and the local network interface the
-answer came in on.
-
-  --timeout S       listen this many seconds after the last request (default 2)
-  --repeat N        send the request N times (default 1)
-  --interval MS     milliseconds between repeated requests (default 1000)
-  --each-interface  send each request through every network interface that can broadcast,
-                    so devices behind a second adapter answer too
-  --unique          print a device that answers again with the same version only once
-  --json            print each answer as one JSON object per line
-  --diagnose        list this machine's IPv4 interfaces, say which one the broadcast leaves
-                    through, and give hints; sends nothing
-  --help            show this text
-
-Exit status: 0 when at least one device answered, 1 when none did, 2 on an error,
-130 when interrupted.
-)";
-
-TFindOptions ParseFindOptions(int argc, char** argv) {
-    using wg::cli::EUsage;
-    using wg::cli::ParseNumber;
-    TFindOptions options;
-    const std::pair<std::string_view, bool TFindOptions::*> switches[] = {
-        {"--json", &TFindOptions::Json},
-        {"--unique", &TFindOptions::Unique},
-        {"--each-interface", &TFindOptions::EachInterface},
-        {"--diagnose", &TFindOptions::Diagnose},
-        {"--help", &TFindOptions::Help},
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        const auto isSwitch = [&](const auto& entry) {
-            return entry.first == option;
-        };
-        if (const auto found = std::find_if(std::begin(switches), std::end(switches), isSwitch);
-            found != std::end(switches)) {
-            options.*(found->second) = true;
-            continue;
-        }
-        if (option != "--timeout" && option != "--repeat" && option != "--interval")
-            throw EUsage{"unknown option: '" + std::string(option) + "'"};
-        if (i + 1 >= argc)
-            throw EUsage{std::string(option) + " needs a value"};
-        const std::string_view value = argv[++i];
-        if (option == "--timeout")
-            options.Timeout = std::chrono::seconds(ParseNumber(value, 3600, option));
-        else if (option == "--repeat")
-            options.Repeat = std::max(1ul, ParseNumber(value, 1000, option));
-        else
-            options.Interval = std::chrono::milliseconds(ParseNumber(value, 3'600'000, option));
-    }
-    return options;
+std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options) {
+    CLI::App app("Finds the WrenGate devices that answer a broadcast on this machine's network\n"
+                 "and prints one line per answer: the device's address, a tab, its version, a\n"
+                 "tab, and the local network interface the answer came in on.",
+                 "wgfind");
+    wg::cli::Describe(app,
+                      "Exit status: 0 when a device answered, 1 when none did (with --diagnose:\n"
+                      "when the broadcast has no way out), 2 on an error, 128 + the signal's\n"
+                      "number when interrupted (130 for Ctrl+C).");
+    double timeoutSeconds = 2;
+    long intervalMs = options.Interval.count();
+    app.add_option("-t,--timeout", timeoutSeconds,
+                   "seconds to listen after the last request, 0 to 3600 (default 2);\n"
+                   "0 stops once the requests are out")
+        ->type_name("S")
+        ->check(wg::cli::InRange(0.0, 3600.0));
+    app.add_option("-r,--repeat", options.Repeat, "send the request N times, 1 to 1000 (default 1)")
+        ->type_name("N")
+        ->check(wg::cli::InRange(1u, 1000u));
+    app.add_option("--interval", intervalMs,
+                   "milliseconds between the requests, 0 to 3600000 (default 1000)")
+        ->type_name("MS")
+        ->check(wg::cli::InRange(0L, 3'600'000L));
+    CLI::Option* each = app.add_flag("-e,--each-interface", options.EachInterface,
+                                     "send each request through every network interface that can\n"
+                                     "broadcast, so devices behind a second adapter answer too");
+    app.add_option("--interface", options.Interface,
+                   "send each request through this interface only")
+        ->type_name("NAME")
+        ->excludes(each);
+    app.add_option("-c,--count", options.Count, "stop after N answers")
+        ->type_name("N")
+        ->check(wg::cli::InRange(std::size_t{1}, std::size_t{1'000'000'000}));
+    app.add_flag("-u,--unique", options.Unique,
+                 "print a device that answers again with the same version once");
+    app.add_flag("-j,--json", options.Json, "print each answer as one JSON object per line");
+    app.add_flag("-q,--quiet", options.Quiet, "print no answers; only the exit status tells");
+    app.add_flag("--diagnose", options.Diagnose,
+                 "list this machine's IPv4 interfaces, say which one the broadcast\n"
+                 "leaves through, and give hints; sends nothing");
+    const std::optional<int> status = wg::cli::Parse(app, argc, argv);
+    options.Timeout = std::chrono::milliseconds(std::llround(timeoutSeconds * 1000));
+    options.Interval = std::chrono::milliseconds(intervalMs);
+    return status;
 }

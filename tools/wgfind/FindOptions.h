@@ -1,20 +1,25 @@
 #pragma once
 
 #include <chrono>
-#include <string_view>
+#include <cstddef>
+#include <optional>
+#include <string>
 
 struct TFindOptions {
     std::chrono::milliseconds Timeout{2000};
-    unsigned long Repeat = 1;
+    unsigned Repeat = 1;
     std::chrono::milliseconds Interval{1000};
+    // Empty: the routes choose the interface.
+    std::string Interface;
+    bool EachInterface = false;
+    // 0: no limit.
+    std::size_t Count = 0;
     bool Json = false;
     bool Unique = false;
-    bool EachInterface = false;
+    bool Quiet = false;
     bool Diagnose = false;
-    bool Help = false;
 };
 
-extern const std::string_view FindUsage;
-
-// Throws wg::cli::EUsage for a command line it cannot understand.
-TFindOptions ParseFindOptions(int argc, char** argv);
+// Fills the options from the command line. Gives the exit status when the program ends there:
+// after its help or version, or on a command line it cannot understand.
+std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options);

@@ -5,40 +5,60 @@
 #include "Diagnosis.h"
 #include "DiscoverySocket.h"
 #include "FindOptions.h"
+#include "Interrupts.h"
 #include "NetworkInterfaces.h"
 #include "ReplyPrinter.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <condition_variable>
-#include <csignal>
+#include <cstring>
 #include <deque>
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace {
-
-volatile std::sig_atomic_t Interrupted = 0;
-
-extern "C" void OnInterrupt(int) {
-    Interrupted = 1;
-}
 
 constexpr int Found = 0;
 constexpr int NoneFound = 1;
 constexpr int Failed = 2;
-constexpr int InterruptedStatus = 130;
+// Answers waiting for a slow output beyond this many are dropped, so memory stays bounded.
+constexpr std::size_t MostWaiting = 100'000;
 
-// The interfaces a request goes through: 0 lets the routes choose.
-std::vector<unsigned> RequestInterfaces(bool eachInterface) {
-    if (!eachInterface)
+// Writing the answers failed.
+struct EOutput : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+bool CanBroadcast(const wg::TNetworkInterface& found) {
+    return found.Up && found.Broadcast && !found.Loopback;
+}
+
+// The interfaces a request goes through, each once: 0 lets the routes choose.
+std::vector<unsigned> RequestInterfaces(const TFindOptions& options) {
+    if (!options.EachInterface && options.Interface.empty())
         return {0};
     std::vector<unsigned> indexes;
     for (const wg::TNetworkInterface& found : wg::ListIPv4Interfaces())
-        if (found.Up && found.Broadcast && !found.Loopback)
+        if (CanBroadcast(found) && (options.Interface.empty() || found.Name == options.Interface))
             indexes.push_back(found.Index);
+    // An interface with several addresses is listed once for each.
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
     if (indexes.empty())
-        throw std::runtime_error("No network interface can broadcast.");
+        throw std::runtime_error(options.Interface.empty()
+                                     ? "No network interface can broadcast."
+                                     : "No network interface called '" + options.Interface +
+                                           "' can broadcast.");
     return indexes;
+}
+
+TOutputFormat FormatOf(const TFindOptions& options) {
+    if (options.Quiet)
+        return TOutputFormat::Nothing;
+    return options.Json ? TOutputFormat::Json : TOutputFormat::Text;
 }
 
 int Find(const TFindOptions& options) {
@@ -50,53 +70,67 @@ int Find(const TFindOptions& options) {
     std::mutex lock;
     std::condition_variable arrived;
     std::deque<TReply> replies;
+    std::size_t dropped = 0;
     wg::TDiscoverySocket socket(
         [&](wg::TDiscoveryEntry&& entry, unsigned arrival) {
             std::lock_guard guard(lock);
+            if (replies.size() >= MostWaiting) {
+                ++dropped;
+                return;
+            }
             replies.push_back({std::move(entry), arrival});
             arrived.notify_one();
         },
         wg::TDiscoveryOptions{wg::BroadcastDestination, true});
-    socket.Open();
+    StartWithoutInterrupts([&] { socket.Open(); });
 
-    const std::vector<unsigned> through = RequestInterfaces(options.EachInterface);
-    TReplyPrinter printer(std::cout, options.Json, options.Unique);
+    const std::vector<unsigned> through = RequestInterfaces(options);
+    TReplyPrinter printer(std::cout, FormatOf(options), options.Unique);
     // One look-up per interface, not one per reply: a flood brings many.
-    std::map<unsigned, std::string> interfaceNames{{0, "unknown"}};
-    const auto nameOf = [&](unsigned index) -> const std::string& {
+    std::map<unsigned, std::optional<std::string>> interfaceNames{{0, std::nullopt}};
+    const auto nameOf = [&](unsigned index) -> const std::optional<std::string>& {
         auto known = interfaceNames.find(index);
         if (known == interfaceNames.end())
             known = interfaceNames.emplace(index, wg::InterfaceName(index)).first;
         return known->second;
     };
+    const auto enough = [&] {
+        return options.Count > 0 && printer.Printed() >= options.Count;
+    };
     const auto printArrived = [&](std::unique_lock<std::mutex>& guard) {
-        while (!replies.empty()) {
+        while (!replies.empty() && !enough() && !InterruptSignal()) {
             const TReply reply = std::move(replies.front());
             replies.pop_front();
             guard.unlock();
-            printer.Print(reply.Entry, nameOf(reply.Interface));
+            const bool written = printer.Print(reply.Entry, nameOf(reply.Interface));
+            const int writeError = errno;
             guard.lock();
+            if (!written && !InterruptSignal())
+                throw EOutput(std::string("cannot write the answers: ") +
+                              std::strerror(writeError));
         }
     };
 
+    // Every request goes out; then it listens for the timeout after the last one.
     const auto start = Clock::now();
-    const auto repeat = static_cast<long>(options.Repeat);
-    long sent = 0;
-    const auto lastRequest = start + options.Interval * (repeat - 1);
-    const auto end = lastRequest + options.Timeout;
+    unsigned sent = 0;
+    auto listenUntil = Clock::time_point::max();
     std::unique_lock guard(lock);
-    while (!Interrupted && Clock::now() < end) {
+    while (!InterruptSignal() && !enough()) {
+        const auto now = Clock::now();
+        if (sent == options.Repeat && now >= listenUntil)
+            break;
         const auto nextRequest = start + options.Interval * sent;
-        if (sent < repeat && Clock::now() >= nextRequest) {
+        if (sent < options.Repeat && now >= nextRequest) {
             for (const unsigned index : through)
                 socket.SendRequest(index);
-            ++sent;
+            if (++sent == options.Repeat)
+                listenUntil = Clock::now() + options.Timeout;
             continue;
         }
         // Short waits so that an interrupt ends the search at once.
-        auto until = std::min(end, Clock::now() + std::chrono::milliseconds(50));
-        if (sent < repeat)
-            until = std::min(until, nextRequest);
+        const auto until = std::min({sent < options.Repeat ? nextRequest : listenUntil,
+                                     now + std::chrono::milliseconds(50)});
         arrived.wait_until(guard, until, [&] { return !replies.empty(); });
         printArrived(guard);
     }
@@ -104,8 +138,11 @@ int Find(const TFindOptions& options) {
     socket.Close();
     guard.lock();
     printArrived(guard);
-    if (Interrupted)
-        return InterruptedStatus;
+    if (dropped > 0)
+        std::cerr << "wgfind: " << dropped
+                  << " answers were dropped because the output did not keep up.\n";
+    if (InterruptSignal())
+        return 128 + InterruptSignal();
     return printer.Printed() > 0 ? Found : NoneFound;
 }
 
@@ -113,26 +150,15 @@ int Find(const TFindOptions& options) {
 
 int main(int argc, char** argv) {
     TFindOptions options;
+    if (const std::optional<int> status = ParseFindOptions(argc, argv, options))
+        return *status;
+    CatchInterrupts();
     try {
-        options = ParseFindOptions(argc, argv);
-    } catch (const wg::cli::EUsage& usage) {
-        std::cerr << "wgfind: " << usage.Message << "\n\n" << FindUsage;
-        return Failed;
-    }
-    if (options.Help) {
-        std::cout << FindUsage;
-        return Found;
-    }
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    try {
-        if (options.Diagnose) {
-            Diagnose(std::cout);
-            return Found;
-        }
+        if (options.Diagnose)
+            return Diagnose(std::cout) ? Found : NoneFound;
         return Find(options);
     } catch (const std::exception& error) {
-        std::cerr << "wgfind: " << error.what() << "\n";
+        std::cerr << "wgfind: " << wg::cli::OneLine(error.what()) << "\n";
         return Failed;
     }
 }

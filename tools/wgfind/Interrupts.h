@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+// Ctrl+C and a request to terminate end the search, also while writing the output is blocked.
+void CatchInterrupts();
+
+// The signal that asked the program to end, or 0.
+int InterruptSignal();
+
+// Runs `start` so that the threads it starts leave the interrupts to the calling thread, which
+// is the one that may be blocked writing the output.
+void StartWithoutInterrupts(const std::function<void()>& start);

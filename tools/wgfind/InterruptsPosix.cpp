@@ -1,0 +1,52 @@
+#include "Interrupts.h"
+
+#include <csignal>
+#include <pthread.h>
+
+namespace {
+
+volatile std::sig_atomic_t Caught = 0;
+
+extern "C" void OnInterrupt(int signal) {
+    Caught = signal;
+}
+
+// Blocks the interrupts in this thread while it lives.
+class TInterruptsBlocked {
+public:
+    TInterruptsBlocked() {
+        sigset_t interrupts;
+        sigemptyset(&interrupts);
+        sigaddset(&interrupts, SIGINT);
+        sigaddset(&interrupts, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &interrupts, &Previous);
+    }
+    ~TInterruptsBlocked() { pthread_sigmask(SIG_SETMASK, &Previous, nullptr); }
+    TInterruptsBlocked(const TInterruptsBlocked&) = delete;
+    TInterruptsBlocked& operator=(const TInterruptsBlocked&) = delete;
+
+private:
+    sigset_t Previous;
+};
+
+} // namespace
+
+void CatchInterrupts() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a write blocked on a reader that does not read returns, and the program ends.
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int InterruptSignal() {
+    return Caught;
+}
+
+void StartWithoutInterrupts(const std::function<void()>& start) {
+    // A new thread starts with the mask of the thread that starts it.
+    const TInterruptsBlocked blocked;
+    start();
+}
