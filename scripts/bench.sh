@@ -2,7 +2,7 @@
 # Sets up, builds optimised, and runs the benchmarks; each prints its figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --tests
 cmake --preset bench >/dev/null
 cmake --build --preset bench
 for benchmark in host_list_benchmark window_memory_benchmark window_flood_benchmark; do

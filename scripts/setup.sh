@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need; quick when all are there.
+# Installs the Debian packages that building, packaging and running the program need; with
+# --tests, also what the tests, the labs and the benchmarks need. Quick when all are there.
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config libcli11-dev
     qt6-base-dev libgl-dev libxcb1-dev libqt6svg6 qt6-tools-dev qt6-l10n-tools
-    libgtest-dev libbenchmark-dev
-    iproute2
-    xvfb x11-apps x11-utils openbox imagemagick xdotool jq
-    qt6ct at-spi2-core python3-pyatspi dbus-bin
-    dpkg-dev desktop-file-utils appstream
-    clang libclang-rt-14-dev
-    g++-mingw-w64-x86-64-posix wine64 googletest
     fonts-dejavu-core
+    dpkg-dev file iproute2
 )
+if [ "${1:-}" = --tests ]; then
+    packages+=(
+        libgtest-dev googletest libbenchmark-dev
+        jq
+        xvfb x11-apps x11-utils openbox imagemagick xdotool
+        qt6ct at-spi2-core python3-pyatspi dbus-bin
+        desktop-file-utils appstream lintian man-db
+        clang libclang-rt-14-dev
+        g++-mingw-w64-x86-64-posix wine64
+    )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

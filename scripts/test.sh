@@ -4,7 +4,7 @@
 # Wine (after dev, whose Linux tools the Wine lab test talks to).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --tests
 
 status=0
 for preset in dev asan tsan fuzz windows; do
