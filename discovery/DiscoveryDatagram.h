@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Endpoint.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,8 @@
 namespace wg {
 
 inline constexpr std::uint16_t DiscoveryPort = 30718;
+// Where the request goes: the limited broadcast.
+inline constexpr TEndpoint BroadcastDestination{{255, 255, 255, 255}, DiscoveryPort};
 inline constexpr std::size_t DiscoveryReplySize = 16;
 inline constexpr std::array<std::byte, 8> DiscoveryRequest{
     std::byte{0x00}, std::byte{0x00}, std::byte{0x00}, std::byte{0x00},

@@ -1,29 +1,57 @@
 #include "DiscoverySocket.h"
 
+#include "SocketPlatform.h"
+#include "UdpSocket.h"
+
+#include <chrono>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace wg {
 
+namespace {
+
+constexpr std::size_t ReceiveBufferSize = 8192;
+constexpr std::chrono::milliseconds ListenerWait{1000};
+
+} // namespace
+
+struct TDiscoverySocket::TListener {
+    std::optional<TUdpSocket> Socket;
+    std::optional<platform::TSocketWaiter> Waiter;
+    std::mutex Lock;
+    bool StopRequested = false;
+    std::thread Thread;
+};
+
 TDiscoverySocket::TDiscoverySocket(TEntryHandler onEntry, const TDiscoveryOptions& options)
     : OnEntry(std::move(onEntry))
-    , Options(options) {}
+    , Options(options)
+    , Parts(std::make_unique<TListener>()) {}
 
 TDiscoverySocket::~TDiscoverySocket() {
     Close();
 }
 
+bool TDiscoverySocket::IsOpen() const {
+    return Parts->Socket.has_value();
+}
+
 void TDiscoverySocket::Open() {
+    TListener& parts = *Parts;
     try {
-        Socket.emplace();
-        Socket->Bind(TEndpoint{{0, 0, 0, 0}, 0});
-        Local = Socket->LocalEndpoint();
-        Waiter.emplace(Socket->Native());
-        StopRequested = false;
-        Listener = std::thread(&TDiscoverySocket::Listen, this);
-        Socket->EnableBroadcast();
+        parts.Socket.emplace();
+        parts.Socket->Bind(TEndpoint{{0, 0, 0, 0}, 0});
+        Local = parts.Socket->LocalEndpoint();
+        parts.Waiter.emplace(parts.Socket->Native());
+        parts.StopRequested = false;
+        parts.Thread = std::thread(&TDiscoverySocket::Listen, this);
+        parts.Socket->EnableBroadcast();
         if (Options.ReportArrivalInterface)
-            Socket->EnableArrivalInterface();
+            parts.Socket->EnableArrivalInterface();
     } catch (...) {
         Close();
         throw;
@@ -31,40 +59,42 @@ void TDiscoverySocket::Open() {
 }
 
 void TDiscoverySocket::SendRequest(unsigned throughInterface) {
-    if (!Socket)
+    if (!Parts->Socket)
         throw std::logic_error("The discovery socket is not open.");
-    Socket->SendTo(DiscoveryRequest, Options.RequestDestination, throughInterface);
+    Parts->Socket->SendTo(DiscoveryRequest, Options.RequestDestination, throughInterface);
 }
 
 void TDiscoverySocket::Close() {
+    TListener& parts = *Parts;
     {
-        std::lock_guard lock(ListenerLock);
-        StopRequested = true;
+        std::lock_guard guard(parts.Lock);
+        parts.StopRequested = true;
     }
     // The descriptor is closed only after the listener has ended, so it can never read from a
     // descriptor that the system has meanwhile handed to someone else.
-    if (Waiter)
-        Waiter->Wake();
-    if (Listener.joinable())
-        Listener.join();
-    Waiter.reset();
-    if (Socket) {
-        Socket->ShutdownSending();
-        Socket.reset();
+    if (parts.Waiter)
+        parts.Waiter->Wake();
+    if (parts.Thread.joinable())
+        parts.Thread.join();
+    parts.Waiter.reset();
+    if (parts.Socket) {
+        parts.Socket->ShutdownSending();
+        parts.Socket.reset();
     }
 }
 
 void TDiscoverySocket::Listen() {
+    TListener& parts = *Parts;
     std::vector<std::byte> buffer(ReceiveBufferSize);
     for (;;) {
-        const auto woke = Waiter->Wait(ListenerWait);
-        std::lock_guard lock(ListenerLock);
-        if (StopRequested)
+        const auto woke = parts.Waiter->Wait(ListenerWait);
+        std::lock_guard guard(parts.Lock);
+        if (parts.StopRequested)
             return;
         if (woke != platform::TSocketWaiter::TResult::Readable)
             continue;
         try {
-            const auto received = Socket->ReceiveFrom(buffer);
+            const auto received = parts.Socket->ReceiveFrom(buffer);
             if (!received)
                 continue;
             auto entry = DecodeReply(std::span(buffer.data(), received->Size),

@@ -2,20 +2,11 @@
 
 #include "DiscoveryDatagram.h"
 #include "Endpoint.h"
-#include "SocketPlatform.h"
-#include "UdpSocket.h"
 
-#include <chrono>
 #include <functional>
-#include <mutex>
-#include <optional>
-#include <thread>
+#include <memory>
 
 namespace wg {
-
-inline constexpr TEndpoint BroadcastDestination{{255, 255, 255, 255}, DiscoveryPort};
-inline constexpr std::size_t ReceiveBufferSize = 8192;
-inline constexpr std::chrono::milliseconds ListenerWait{1000};
 
 struct TDiscoveryOptions {
     // The limited broadcast; tests point it elsewhere.
@@ -43,20 +34,20 @@ public:
     // After Close returns the handler is never called again.
     void Close();
 
-    bool IsOpen() const { return Socket.has_value(); }
+    bool IsOpen() const;
     TEndpoint LocalEndpoint() const { return Local; }
 
 private:
+    // The socket, its waiter and the listener thread: the platform's parts, which only the
+    // core's sources see.
+    struct TListener;
+
     void Listen();
 
     TEntryHandler OnEntry;
     TDiscoveryOptions Options;
-    std::optional<TUdpSocket> Socket;
-    std::optional<platform::TSocketWaiter> Waiter;
     TEndpoint Local;
-    std::mutex ListenerLock;
-    bool StopRequested = false;
-    std::thread Listener;
+    std::unique_ptr<TListener> Parts;
 };
 
 } // namespace wg

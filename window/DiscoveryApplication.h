@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DiscoverySocket.h"
+#include "DiscoveryDatagram.h"
 
 #include <QFont>
 #include <QtGlobal>

@@ -123,6 +123,7 @@ void THostList::mousePressEvent(QMouseEvent* event) {
         SelectRow(index.row());
 }
 
+// Dragging with the button held would move the selection from row to row; only clicks select.
 void THostList::mouseMoveEvent(QMouseEvent*) {}
 
 void THostList::mouseDoubleClickEvent(QMouseEvent* event) {

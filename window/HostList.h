@@ -24,6 +24,7 @@ public:
     const wg::TDiscoveryEntry* FirstSelected() const;
 
     void reset() override;
+    // Typed characters would jump to a row whose text starts with them; they do nothing here.
     void keyboardSearch(const QString&) override {}
     // Keys move the selection in keyPressEvent. Offering no cursor move also keeps the view from
     // making a row current, without selecting it, whenever it gets the focus.

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "DiscoverySocket.h"
-#include "EntryQueue.h"
 
 #include <QObject>
 
+#include <memory>
 #include <vector>
+
+namespace wg {
+class TEntryQueue;
+}
 
 // The window's discovery socket. Replies decoded on the listener thread are re-posted to the
 // thread that owns this object; a burst that arrives while the UI is busy is delivered in one go.
@@ -30,6 +34,7 @@ private:
     void UDPRead(wg::TDiscoveryEntry&& entry);
     void DeliverPending();
 
-    wg::TEntryQueue Queue;
+    // Held apart so that the window's sources see none of the queue's locking.
+    std::unique_ptr<wg::TEntryQueue> Queue;
     wg::TDiscoverySocket Socket;
 };

@@ -73,6 +73,8 @@ void TWrenGateDiscoveryDialog::BindComponents() {
     connect(btnCancel, &QPushButton::clicked, this, &TWrenGateDiscoveryDialog::btnCancelClick);
     connect(Browser, &TBrowserHandOff::Failed, this, &ShowOpenFailedBox);
     connect(UDPServer, &TUdpServer::EntriesReceived, this, &TWrenGateDiscoveryDialog::EntrySink);
+    // The command states follow the selection when the event loop goes idle, as after every
+    // batch of input, rather than on each of the many signals that can change it.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &TWrenGateDiscoveryDialog::UpdateCommandStates);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DiscoverySocket.h"
+#include "DiscoveryDatagram.h"
 #include "HostListDelegate.h"
 
 #include <QWidget>

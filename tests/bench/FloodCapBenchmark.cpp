@@ -11,6 +11,7 @@
 #include "HostList.h"
 #include "HostListModel.h"
 #include "UdpServer.h"
+#include "UdpSocket.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QApplication>

@@ -10,6 +10,7 @@
 #include "BenchSupport.h"
 
 #include "HostListModel.h"
+#include "UdpSocket.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <thread>
 
 namespace {
 

@@ -7,6 +7,7 @@
 //   start_close_benchmark PROGRAM MINIMAL DEVICE_NETNS [--runs N] [--close-after MS]
 
 #include "BenchSupport.h"
+#include "UdpSocket.h"
 
 #include <xcb/xcb.h>
 
@@ -21,6 +22,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 extern char** environ;

@@ -5,6 +5,7 @@
 
 #include "BenchSupport.h"
 
+#include "UdpSocket.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QApplication>

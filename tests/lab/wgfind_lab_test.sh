@@ -117,6 +117,9 @@ ip -n "$(lab_ns desk)" link set $'e\xff1' down
 ip -n "$(lab_ns desk)" link set $'e\xff1' name eth1
 ip -n "$(lab_ns desk)" link set eth1 up
 
+ip netns exec "$(lab_ns desk)" "$wgsim" --port 0 2>"$work/port0.err"
+check "wgsim refuses port 0 (status $?)" grep -q 'not in range 1 to 65535' "$work/port0.err"
+
 # A forged datagram to a simulator is not answered: only the request is.
 before=$(grep -c '^request from ' "$work/dev3.log")
 ip netns exec "$(lab_ns desk)" bash -c "printf 'not a request' >/dev/udp/$(lab_device_address 3)/30718"

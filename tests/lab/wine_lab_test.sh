@@ -40,11 +40,15 @@ check "wgfind.exe finds the three devices" test $? = 0
 check "each with its address and version" test "$(cut -f1,2 "$work/found.out" | tr -d '\r' | sort)" = \
     "$(printf '%s\n' "$(line 1 1.0.0.1)" "$(line 2 2.5.10.0)" "$(line 3 255.255.255.255)" | sort)"
 
+on desk "$windows_tools/wgfind.exe" -t 1 -j >"$work/found.json"
+check "its JSON lines are valid, the interface Windows does not tell is null" \
+    test "$(jq -r '.interface' "$work/found.json" | sort -u)" = null
+
 lab_route_down
 on desk "$windows_tools/wgfind.exe" --timeout 1 >/dev/null 2>"$work/noroute.err"
 check "without a route wgfind.exe fails with status 2" test $? = 2
 check "with the Winsock error for an unreachable network" grep -q "Socket Error # 10051" "$work/noroute.err"
-check "and its description" grep -q "Network is unreachable." "$work/noroute.err"
+check "and its description, on the same line" grep -q "10051 Network is unreachable." "$work/noroute.err"
 lab_route_up
 
 on dev4 "$windows_tools/wgsim.exe" --device-version 4.3.2.1 >"$work/dev4.log" 2>&1 &

@@ -4,6 +4,7 @@
 #include "DiscoverySocket.h"
 #include "NetworkInterfaces.h"
 #include "SocketError.h"
+#include "UdpSocket.h"
 
 #include <optional>
 
