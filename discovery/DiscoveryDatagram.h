@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wg {
 
@@ -27,6 +28,19 @@ struct TDiscoveryEntry {
 
     friend bool operator==(const TDiscoveryEntry&, const TDiscoveryEntry&) = default;
 };
+
+// A device's version: the four numbers that bytes 8 to 11 of its reply carry.
+using TVersion = std::array<std::uint8_t, 4>;
+
+// A reply carrying the version. A device's reply is DiscoveryReplySize long; other sizes play
+// a malformed device.
+std::vector<std::byte> EncodeReply(const TVersion& version, std::size_t size = DiscoveryReplySize);
+
+// The version as the list shows it: "WrenGate vA.B.C.D".
+std::string VersionText(const TVersion& version);
+
+// The numbers of a text that VersionText made, or nothing for any other text.
+std::optional<TVersion> ParseVersionText(std::string_view text);
 
 // Turns one received datagram into an entry, or nothing when it is not a reply.
 // The host is the sender's address as the socket reported it, never anything from the payload.

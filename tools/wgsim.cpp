@@ -17,7 +17,7 @@
 namespace {
 
 struct TOptions {
-    std::array<std::uint8_t, 4> Version{1, 0, 0, 0};
+    wg::TVersion Version{1, 0, 0, 0};
     wg::TEndpoint Listen{{0, 0, 0, 0}, wg::DiscoveryPort};
     unsigned long Answers = 1;
     unsigned long Rate = 0;
@@ -67,13 +67,6 @@ std::optional<int> ParseOptions(int argc, char** argv, TOptions& options) {
     return wg::cli::Parse(app, argc, argv);
 }
 
-std::vector<std::byte> MakeReply(const TOptions& options) {
-    std::vector<std::byte> reply(options.Size);
-    for (std::size_t i = 0; i < options.Version.size() && 8 + i < reply.size(); ++i)
-        reply[8 + i] = std::byte{options.Version[i]};
-    return reply;
-}
-
 void PrintRequest(const wg::TEndpoint& sender, std::span<const std::byte> payload) {
     std::string line =
         "request from " + wg::FormatAddress(sender.Address) + ":" + std::to_string(sender.Port);
@@ -120,7 +113,7 @@ int main(int argc, char** argv) {
     try {
         wg::TUdpSocket socket;
         socket.Bind(options.Listen);
-        const std::vector<std::byte> reply = MakeReply(options);
+        const std::vector<std::byte> reply = wg::EncodeReply(options.Version, options.Size);
         std::vector<std::byte> buffer(65536);
         for (;;) {
             const auto received = socket.ReceiveFrom(buffer);

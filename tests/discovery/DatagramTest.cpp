@@ -12,11 +12,8 @@ namespace {
 using wg::DecodeReply;
 using wg::TDiscoveryEntry;
 
-std::vector<std::byte> Payload(std::size_t size, std::array<std::uint8_t, 4> version = {}) {
-    std::vector<std::byte> payload(size);
-    for (std::size_t i = 0; i < version.size() && 8 + i < size; ++i)
-        payload[8 + i] = std::byte{version[i]};
-    return payload;
+std::vector<std::byte> Payload(std::size_t size, const wg::TVersion& version = {}) {
+    return wg::EncodeReply(version, size);
 }
 
 TEST(DiscoveryRequest, IsTheEightTagBytes) {
@@ -51,6 +48,10 @@ TEST_P(VersionText, IsBuiltFromBytesEightToEleven) {
     const auto entry = DecodeReply(Payload(16, GetParam().Bytes), "10.0.0.5");
     ASSERT_TRUE(entry);
     EXPECT_EQ(*entry, (TDiscoveryEntry{"10.0.0.5", GetParam().Text}));
+}
+
+TEST_P(VersionText, ReadsBackToTheSameNumbers) {
+    EXPECT_EQ(wg::ParseVersionText(GetParam().Text), GetParam().Bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, VersionText,

@@ -84,8 +84,7 @@ TEST_F(DiscoverySocketTest, BurstArrivesCompleteAndInOrder) {
         const std::array<std::uint8_t, 4> version{0, 0, static_cast<std::uint8_t>(i >> 8),
                                                   static_cast<std::uint8_t>(i)};
         Peer.Send(ProgramOnLoopback(), 16, version);
-        expected.push_back({"127.0.0.1", "WrenGate v0.0." + std::to_string(i >> 8) + "." +
-                                             std::to_string(i & 0xFF)});
+        expected.push_back({"127.0.0.1", wg::VersionText(version)});
         if ((i + 1) % Wave == 0) {
             ASSERT_EQ(Log.WaitFor(i + 1).size(), i + 1);
         }

@@ -34,11 +34,8 @@ public:
         return TRequest{received->Sender, std::move(buffer)};
     }
 
-    void Send(const wg::TEndpoint& to, std::size_t size, std::array<std::uint8_t, 4> version = {}) {
-        std::vector<std::byte> payload(size);
-        for (std::size_t i = 0; i < version.size() && 8 + i < size; ++i)
-            payload[8 + i] = std::byte{version[i]};
-        Socket.SendTo(payload, to);
+    void Send(const wg::TEndpoint& to, std::size_t size, const wg::TVersion& version = {}) {
+        Socket.SendTo(wg::EncodeReply(version, size), to);
     }
 
     static bool IsRequest(const TRequest& request) {

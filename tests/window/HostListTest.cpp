@@ -21,7 +21,8 @@ private:
     THostList* List = nullptr;
 
     static TDiscoveryEntry Device(int n) {
-        return {"10.0.0." + std::to_string(n), "WrenGate v" + std::to_string(n) + ".0.0.0"};
+        return {"10.0.0." + std::to_string(n),
+                wg::VersionText({static_cast<std::uint8_t>(n), 0, 0, 0})};
     }
 
     void AddDevices(int count) {

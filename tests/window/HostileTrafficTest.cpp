@@ -64,15 +64,14 @@ private slots:
             const std::string_view decoy = "10.6.6.6http://x";
             for (std::size_t i = 0; i < reply.size(); ++i)
                 reply[i] = std::byte(decoy[i]);
-            for (int i = 0; i < 4; ++i)
-                reply[8 + i] = std::byte(byte(random));
+            wg::TVersion version{};
+            for (std::size_t i = 0; i < version.size(); ++i) {
+                version[i] = static_cast<std::uint8_t>(byte(random));
+                reply[8 + i] = std::byte{version[i]};
+            }
             const std::size_t device = static_cast<std::size_t>(n) % devices.size();
             devices[device]->SendTo(reply, program);
-            expected.push_back({"127.0.0." + std::to_string(device + 2),
-                                "WrenGate v" + std::to_string(std::to_integer<int>(reply[8])) +
-                                    "." + std::to_string(std::to_integer<int>(reply[9])) + "." +
-                                    std::to_string(std::to_integer<int>(reply[10])) + "." +
-                                    std::to_string(std::to_integer<int>(reply[11]))});
+            expected.push_back({"127.0.0." + std::to_string(device + 2), wg::VersionText(version)});
             // Each round waits for its reply, so the system's receive queue never overflows.
             if (dialog.Entries->rowCount() < n + 1) {
                 QSignalSpy inserted(dialog.Entries, &QAbstractItemModel::rowsInserted);

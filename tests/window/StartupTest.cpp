@@ -87,7 +87,7 @@ private slots:
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(dialog.Entries->Entry(row).Host, "127.0.0.1");
             QCOMPARE(dialog.Entries->Entry(row).Version,
-                     "WrenGate v" + std::to_string(row + 1) + ".0.0.0");
+                     wg::VersionText({static_cast<std::uint8_t>(row + 1), 0, 0, 0}));
         }
         dialog.StartSearch();
         QCOMPARE(dialog.Entries->rowCount(), 0);

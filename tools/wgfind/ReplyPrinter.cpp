@@ -79,13 +79,12 @@ bool TReplyPrinter::Print(const wg::TDiscoveryEntry& entry,
             << std::endl;
         break;
     case TOutputFormat::Json: {
-        unsigned parts[4] = {};
-        std::sscanf(entry.Version.c_str(), "WrenGate v%u.%u.%u.%u", &parts[0], &parts[1], &parts[2],
-                    &parts[3]);
+        // Every entry's version was made from the reply's four numbers.
+        const wg::TVersion parts = wg::ParseVersionText(entry.Version).value_or(wg::TVersion{});
         Out << "{\"host\": " << JsonString(entry.Host)
-            << ", \"version\": " << JsonString(entry.Version) << ", \"major\": " << parts[0]
-            << ", \"minor\": " << parts[1] << ", \"patch\": " << parts[2]
-            << ", \"build\": " << parts[3]
+            << ", \"version\": " << JsonString(entry.Version)
+            << ", \"major\": " << unsigned{parts[0]} << ", \"minor\": " << unsigned{parts[1]}
+            << ", \"patch\": " << unsigned{parts[2]} << ", \"build\": " << unsigned{parts[3]}
             << ", \"interface\": " << (interfaceName ? JsonString(*interfaceName) : "null") << "}"
             << std::endl;
         break;
