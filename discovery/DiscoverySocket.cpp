@@ -1,7 +1,7 @@
 #include "DiscoverySocket.h"
 
 #include "SocketPlatform.h"
-#include "UdpSocket.h"
+#include "UDPSocket.h"
 
 #include <chrono>
 #include <mutex>
@@ -20,7 +20,7 @@ constexpr std::chrono::milliseconds ListenerWait{1000};
 } // namespace
 
 struct TDiscoverySocket::TListener {
-    std::optional<TUdpSocket> Socket;
+    std::optional<TUDPSocket> Socket;
     std::optional<platform::TSocketWaiter> Waiter;
     std::mutex Lock;
     bool StopRequested = false;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, then builds and runs every test: a debug build, the address+undefined and thread
 # sanitizer builds, short fixed-seed runs of the fuzz targets, and the Windows programs under
-# Wine (after dev, whose Linux tools the Wine lab test talks to).
+# Wine (after dev, whose Linux tools the Wine lab test talks to). The debug build also builds the
+# benchmarks, for their short smoke runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
@@ -9,7 +10,9 @@ scripts/setup.sh --tests
 status=0
 for preset in dev asan tsan fuzz windows; do
     echo "=== $preset"
-    cmake --preset "$preset" >/dev/null
+    options=()
+    [ "$preset" = dev ] && options=(-DWG_BUILD_BENCHMARKS=ON)
+    cmake --preset "$preset" "${options[@]}" >/dev/null
     cmake --build --preset "$preset"
     ctest --preset "$preset" || status=1
 done

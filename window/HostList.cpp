@@ -11,7 +11,7 @@
 
 THostList::THostList(THostListModel* entries, const TImageList& images, QWidget* parent)
     : QTreeView(parent)
-    , Entries(entries)
+    , ListModel(entries)
     , Cells(new THostListDelegate(images, this)) {
     setModel(entries);
     setItemDelegate(Cells);
@@ -56,7 +56,7 @@ int THostList::SelectedCount() const {
 
 const wg::TDiscoveryEntry* THostList::FirstSelected() const {
     const QModelIndexList rows = selectionModel()->selectedRows();
-    return rows.isEmpty() ? nullptr : &Entries->Entry(rows.first().row());
+    return rows.isEmpty() ? nullptr : &ListModel->Entry(rows.first().row());
 }
 
 void THostList::reset() {
@@ -108,7 +108,7 @@ void THostList::paintEvent(QPaintEvent* event) {
 }
 
 void THostList::SelectRow(int row) {
-    const QModelIndex index = Entries->index(row, 0);
+    const QModelIndex index = ListModel->index(row, 0);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                  QItemSelectionModel::Rows);
     scrollTo(index);
@@ -133,11 +133,11 @@ void THostList::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void THostList::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    const int rows = Entries->rowCount();
+    const int rows = ListModel->rowCount();
     if (rows == 0 || event->modifiers() & ~Qt::KeypadModifier)
         return;
     const int current = currentIndex().isValid() ? currentIndex().row() : -1;
-    const int page = std::max(1, viewport()->height() / Entries->VTSMeasureItem());
+    const int page = std::max(1, viewport()->height() / ListModel->VTSMeasureItem());
     int target = 0;
     switch (event->key()) {
     case Qt::Key_Up:

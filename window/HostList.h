@@ -49,6 +49,6 @@ private:
     void SelectRow(int row);
     QPen GridPen() const;
 
-    THostListModel* Entries;
+    THostListModel* ListModel;
     THostListDelegate* Cells;
 };

@@ -14,8 +14,8 @@ THostListModel::THostListModel(QObject* parent, std::size_t capacity)
 
 void THostListModel::Clear() {
     beginResetModel();
-    Entries.clear();
-    Entries.shrink_to_fit();
+    Rows.clear();
+    Rows.shrink_to_fit();
     endResetModel();
 #ifdef __GLIBC__
     // glibc keeps the freed texts of a long list inside the process; hand them back.
@@ -24,12 +24,12 @@ void THostListModel::Clear() {
 }
 
 void THostListModel::Append(std::span<const wg::TDiscoveryEntry> entries) {
-    const auto kept = entries.first(std::min(entries.size(), Capacity - Entries.size()));
+    const auto kept = entries.first(std::min(entries.size(), Capacity - Rows.size()));
     if (kept.empty())
         return;
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(kept.size()) - 1);
-    Entries.insert(Entries.end(), kept.begin(), kept.end());
+    Rows.insert(Rows.end(), kept.begin(), kept.end());
     endInsertRows();
 }
 
@@ -43,7 +43,7 @@ int THostListModel::VTSGetImageIndex(int column) const {
 }
 
 int THostListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(Entries.size());
+    return parent.isValid() ? 0 : static_cast<int>(Rows.size());
 }
 
 int THostListModel::columnCount(const QModelIndex& parent) const {

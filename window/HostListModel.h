@@ -23,9 +23,7 @@ public:
     void Clear();
     // Entries beyond the capacity are dropped until the next Clear.
     void Append(std::span<const wg::TDiscoveryEntry> entries);
-    const wg::TDiscoveryEntry& Entry(int row) const {
-        return Entries[static_cast<std::size_t>(row)];
-    }
+    const wg::TDiscoveryEntry& Entry(int row) const { return Rows[static_cast<std::size_t>(row)]; }
 
     QString VTSGetText(int row, int column) const;
     int VTSGetImageIndex(int column) const;
@@ -39,5 +37,5 @@ public:
 
 private:
     std::size_t Capacity;
-    std::vector<wg::TDiscoveryEntry> Entries;
+    std::vector<wg::TDiscoveryEntry> Rows;
 };

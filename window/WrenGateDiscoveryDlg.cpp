@@ -6,7 +6,7 @@
 #include "ErrorBoxes.h"
 #include "HostList.h"
 #include "HostListModel.h"
-#include "UdpServer.h"
+#include "UDPServer.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -44,8 +44,8 @@ void TWrenGateDiscoveryDialog::CreateComponents(const wg::TEndpoint& requestDest
     actConnect = new QAction(tr("&Connect"), aclCommon);
     actConnect->setEnabled(false);
 
-    Entries = new THostListModel(this);
-    VTS = new THostList(Entries, ilWrenGate, this);
+    EntryList = new THostListModel(this);
+    VTS = new THostList(EntryList, ilWrenGate, this);
     VTS->setAccessibleName(tr("Devices"));
 
     btnRefresh =
@@ -57,7 +57,7 @@ void TWrenGateDiscoveryDialog::CreateComponents(const wg::TEndpoint& requestDest
         // Enter presses the focused button, and only that one.
         button->setAutoDefault(true);
 
-    UDPServer = new TUdpServer(requestDestination, this);
+    UDPServer = new TUDPServer(requestDestination, this);
     Browser = new TBrowserHandOff(this);
 }
 
@@ -72,7 +72,7 @@ void TWrenGateDiscoveryDialog::BindComponents() {
             [this] { Guarded([this] { actConnectExecute(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &TWrenGateDiscoveryDialog::btnCancelClick);
     connect(Browser, &TBrowserHandOff::Failed, this, &ShowOpenFailedBox);
-    connect(UDPServer, &TUdpServer::EntriesReceived, this, &TWrenGateDiscoveryDialog::EntrySink);
+    connect(UDPServer, &TUDPServer::EntriesReceived, this, &TWrenGateDiscoveryDialog::EntrySink);
     // The command states follow the selection when the event loop goes idle, as after every
     // batch of input, rather than on each of the many signals that can change it.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -96,12 +96,12 @@ void TWrenGateDiscoveryDialog::FormCreate() {
 }
 
 void TWrenGateDiscoveryDialog::StartSearch() {
-    Entries->Clear();
+    EntryList->Clear();
     UDPServer->SendRequest();
 }
 
 void TWrenGateDiscoveryDialog::EntrySink(std::span<const wg::TDiscoveryEntry> entries) {
-    Entries->Append(entries);
+    EntryList->Append(entries);
 }
 
 void TWrenGateDiscoveryDialog::UpdateCommandStates() {

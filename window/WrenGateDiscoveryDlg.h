@@ -12,7 +12,7 @@ class TBrowserHandOff;
 class QPushButton;
 class THostList;
 class THostListModel;
-class TUdpServer;
+class TUDPServer;
 
 // The main window: finds devices, lists them, and opens the chosen one in the browser.
 class TWrenGateDiscoveryDialog : public QWidget {
@@ -31,18 +31,6 @@ public:
     void EntrySink(std::span<const wg::TDiscoveryEntry> entries);
     void UpdateCommandStates();
 
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnCancel = nullptr;
-    QPushButton* btnRefresh = nullptr;
-    THostListModel* Entries = nullptr;
-    THostList* VTS = nullptr;
-    QObject* aclCommon = nullptr;
-    QAction* actRefresh = nullptr;
-    QAction* actConnect = nullptr;
-    TUdpServer* UDPServer = nullptr;
-    TBrowserHandOff* Browser = nullptr;
-    TImageList ilWrenGate;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -51,6 +39,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Tests reach the components through it, and only they.
+    friend struct TDialogParts;
+
     void CreateComponents(const wg::TEndpoint& requestDestination);
     void BindComponents();
     void FormCreate();
@@ -62,6 +53,17 @@ private:
     // Runs a handler; an error that escapes it goes to the error box.
     template <typename THandler> void Guarded(THandler handler);
 
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QPushButton* btnRefresh = nullptr;
+    THostListModel* EntryList = nullptr;
+    THostList* VTS = nullptr;
+    QObject* aclCommon = nullptr;
+    QAction* actRefresh = nullptr;
+    QAction* actConnect = nullptr;
+    TUDPServer* UDPServer = nullptr;
+    TBrowserHandOff* Browser = nullptr;
+    TImageList ilWrenGate;
     bool Placed = false;
     bool PlacedWithFrame = false;
 };

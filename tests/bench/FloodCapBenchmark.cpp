@@ -7,11 +7,12 @@
 //   window_flood_benchmark [--seconds-at-capacity S] [--give-up-after S]
 
 #include "BenchSupport.h"
+#include "DialogParts.h"
 
 #include "HostList.h"
 #include "HostListModel.h"
-#include "UdpServer.h"
-#include "UdpSocket.h"
+#include "UDPServer.h"
+#include "UDPSocket.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QApplication>
@@ -42,7 +43,7 @@ class TFlood {
 public:
     explicit TFlood(const wg::TEndpoint& program)
         : Sender([this, program] {
-            wg::TUdpSocket socket;
+            wg::TUDPSocket socket;
             socket.Bind({{127, 0, 0, 2}, 0});
             const std::vector<std::byte> reply(wg::DiscoveryReplySize, std::byte{7});
             while (!Stop) {
@@ -112,12 +113,12 @@ TRefreshTimes RefreshToPaint(TWrenGateDiscoveryDialog& dialog) {
             return false;
         }
     } watch;
-    dialog.btnRefresh->setFocus();
+    Parts(dialog).btnRefresh->setFocus();
     QApplication::processEvents();
     const auto pressed = Clock::now();
-    QTest::keyClick(dialog.btnRefresh, Qt::Key_Return);
+    QTest::keyClick(Parts(dialog).btnRefresh, Qt::Key_Return);
     const double handled = Ms(Clock::now() - pressed);
-    dialog.VTS->viewport()->installEventFilter(&watch);
+    Parts(dialog).VTS->viewport()->installEventFilter(&watch);
     RunUntil([&] { return watch.Painted; }, std::chrono::seconds(10));
     return {handled, Ms(Clock::now() - pressed)};
 }
@@ -141,14 +142,14 @@ int main(int argc, char** argv) {
     };
 
     // The requests go to a socket of ours on loopback, never out to the network.
-    wg::TUdpSocket requests;
+    wg::TUDPSocket requests;
     requests.Bind({{127, 0, 0, 1}, 0});
     TWrenGateDiscoveryDialog dialog(requests.LocalEndpoint());
     dialog.show();
     QApplication::processEvents();
     const long before = bench::ResidentBytes();
     const auto rows = [&] {
-        return static_cast<std::size_t>(dialog.Entries->rowCount());
+        return static_cast<std::size_t>(Parts(dialog).EntryList->rowCount());
     };
     const std::size_t capacity = THostListModel::DefaultCapacity;
 
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
     TRefreshTimes refresh;
     long atCapacity = 0;
     {
-        const TFlood flood({{127, 0, 0, 1}, dialog.UDPServer->LocalEndpoint().Port});
+        const TFlood flood({{127, 0, 0, 1}, Parts(dialog).UDPServer->LocalEndpoint().Port});
         const auto started = Clock::now();
         const bool full = RunUntil([&] { return rows() >= capacity; }, seconds(giveUpAfter));
         std::printf("rows after the flood began  %zu of %zu in %.1f s%s\n", rows(), capacity,
@@ -171,7 +172,7 @@ int main(int argc, char** argv) {
     std::printf("Refresh to the list painted %.1f ms, during the flood (handled after %.1f ms)\n",
                 refresh.Painted, refresh.Handled);
     RunUntil([] { return false; }, std::chrono::milliseconds(300));
-    dialog.btnRefresh->click();
+    Parts(dialog).btnRefresh->click();
     RunUntil([] { return false; }, std::chrono::milliseconds(300));
     std::printf("resident memory             %.1f MB before, %.1f MB full, %.1f MB after Refresh "
                 "(%zu rows)\n",

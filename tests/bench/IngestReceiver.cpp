@@ -8,9 +8,10 @@
 //   ingest_receiver bare|listener|window
 
 #include "BenchSupport.h"
+#include "DialogParts.h"
 
 #include "HostListModel.h"
-#include "UdpSocket.h"
+#include "UDPSocket.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QApplication>
@@ -62,7 +63,7 @@ bool Quieted(const TResult& result) {
 
 TResult ThroughBareLoop() {
     TResult result;
-    wg::TUdpSocket socket;
+    wg::TUDPSocket socket;
     socket.Bind({{0, 0, 0, 0}, 0});
     socket.EnableBroadcast();
     const timeval wake{0, 20000};
@@ -106,7 +107,7 @@ TResult ThroughWindow(int argc, char** argv) {
     QApplication application(argc, argv);
     result.MarkRequest();
     TWrenGateDiscoveryDialog dialog;
-    QObject::connect(dialog.Entries, &QAbstractItemModel::rowsInserted,
+    QObject::connect(Parts(dialog).EntryList, &QAbstractItemModel::rowsInserted,
                      [&](const QModelIndex&, int first, int last) {
                          for (int n = first; n <= last; ++n)
                              result.Arrivals.Add();

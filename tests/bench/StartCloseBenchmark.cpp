@@ -7,7 +7,7 @@
 //   start_close_benchmark PROGRAM MINIMAL DEVICE_NETNS [--runs N] [--close-after MS]
 
 #include "BenchSupport.h"
-#include "UdpSocket.h"
+#include "UDPSocket.h"
 
 #include <xcb/xcb.h>
 
@@ -51,7 +51,7 @@ xcb_atom_t Atom(xcb_connection_t* x, const char* name) {
 // Starts `program`, waits for its request (when `request` is given) and its first mapped
 // window, waits `closeAfter`, asks the window to close as the title bar's Close does, and waits
 // for the process to end.
-TRun Measure(xcb_connection_t* x, const char* program, wg::TUdpSocket* request,
+TRun Measure(xcb_connection_t* x, const char* program, wg::TUDPSocket* request,
              std::chrono::milliseconds closeAfter) {
     while (xcb_generic_event_t* stale = xcb_poll_for_event(x))
         std::free(stale);
@@ -99,7 +99,7 @@ TRun Measure(xcb_connection_t* x, const char* program, wg::TUdpSocket* request,
 
 // Binds `socket` inside the network namespace at `deviceNamespace` (a file such as
 // /var/run/netns/NAME) and returns to this host's namespace, where the programs are started.
-bool ListenAsDevice(std::optional<wg::TUdpSocket>& socket, const char* deviceNamespace) {
+bool ListenAsDevice(std::optional<wg::TUDPSocket>& socket, const char* deviceNamespace) {
     const int desk = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
     const int device = ::open(deviceNamespace, O_RDONLY | O_CLOEXEC);
     const bool entered = desk >= 0 && device >= 0 && ::setns(device, CLONE_NEWNET) == 0;
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--close-after") == 0)
             closeAfter = std::chrono::milliseconds(std::stoi(argv[i + 1]));
     }
-    std::optional<wg::TUdpSocket> request;
+    std::optional<wg::TUDPSocket> request;
     if (!ListenAsDevice(request, argv[3])) {
         std::fprintf(stderr, "start_close_benchmark: cannot listen in %s\n", argv[3]);
         return 2;

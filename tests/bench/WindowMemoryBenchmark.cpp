@@ -5,7 +5,7 @@
 
 #include "BenchSupport.h"
 
-#include "UdpSocket.h"
+#include "UDPSocket.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
 
     // The first request goes to a socket of ours on loopback, never out to the network.
-    wg::TUdpSocket requests;
+    wg::TUDPSocket requests;
     requests.Bind({{127, 0, 0, 1}, 0});
     TWrenGateDiscoveryDialog dialog(requests.LocalEndpoint());
     dialog.show();

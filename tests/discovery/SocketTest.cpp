@@ -141,8 +141,8 @@ TEST_F(DiscoverySocketTest, CloseIsPromptAndNothingArrivesAfterIt) {
 }
 
 // A browser started from the window must not keep the program's port after it ends.
-TEST(UdpSocket, IsNotInheritedByStartedPrograms) {
-    const wg::TUdpSocket socket;
+TEST(UDPSocket, IsNotInheritedByStartedPrograms) {
+    const wg::TUDPSocket socket;
 #ifdef _WIN32
     DWORD flags = 0;
     ASSERT_TRUE(GetHandleInformation(reinterpret_cast<HANDLE>(socket.Native()), &flags));

@@ -26,8 +26,8 @@ struct TRig {
                                     Arrived.notify_all();
                                 },
                                 wg::TDiscoveryOptions{{Loopback, 9}}};
-    wg::TUdpSocket Sender;
-    wg::TUdpSocket MarkerSender;
+    wg::TUDPSocket Sender;
+    wg::TUDPSocket MarkerSender;
     wg::TEndpoint Target;
 
     TRig() {

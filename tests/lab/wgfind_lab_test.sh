@@ -166,12 +166,15 @@ reader=$!
 ip netns exec "$(lab_ns desk)" "$wgfind" --timeout 60 >"$work/stuck" 2>"$work/stuck.err" &
 finder=$!
 lab_wait_lines "$work/flood.log" '^request from ' 1
-for ((i = 0; i < 8; i++)); do
+for ((i = 1; i <= 8; i++)); do
     sleep 1
     rss=$(awk '/^VmRSS/ {print $2}' "/proc/$finder/status")
-    echo "wgfind under a flood with a reader that does not read: ${rss} kB after $((i + 1)) s"
+    [ "$i" = 3 ] && settled=$rss
+    echo "wgfind under a flood with a reader that does not read: ${rss} kB after $i s"
 done
-check "its memory stays bounded (${rss} kB)" test "$rss" -lt 65536
+# Once the answers waiting for the output reach their bound, the memory stops growing.
+check "its memory stays bounded (${settled} kB after 3 s, ${rss} kB after 8 s)" \
+    test $((rss - settled)) -lt 16384
 started=$(date +%s%N)
 kill -INT "$finder"
 wait "$finder"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DiscoveryDatagram.h"
-#include "UdpSocket.h"
+#include "UDPSocket.h"
 
 #include <chrono>
 #include <optional>
@@ -44,5 +44,5 @@ public:
     }
 
 private:
-    wg::TUdpSocket Socket;
+    wg::TUDPSocket Socket;
 };

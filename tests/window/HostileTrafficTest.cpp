@@ -1,10 +1,11 @@
+#include "DialogParts.h"
 #include "DiscoveryApplication.h"
 #include "ErrorBoxes.h"
 #include "FakeOpener.h"
 #include "HostList.h"
 #include "HostListModel.h"
 #include "LoopbackPeer.h"
-#include "UdpServer.h"
+#include "UDPServer.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QSignalSpy>
@@ -30,14 +31,14 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const wg::TEndpoint program{TLoopbackPeer::Loopback,
-                                    dialog.UDPServer->LocalEndpoint().Port};
+                                    Parts(dialog).UDPServer->LocalEndpoint().Port};
 
-        std::vector<std::unique_ptr<wg::TUdpSocket>> devices;
+        std::vector<std::unique_ptr<wg::TUDPSocket>> devices;
         for (std::uint8_t last = 2; last <= 4; ++last) {
-            devices.push_back(std::make_unique<wg::TUdpSocket>());
+            devices.push_back(std::make_unique<wg::TUDPSocket>());
             devices.back()->Bind({{127, 0, 0, last}, 0});
         }
-        wg::TUdpSocket hostile;
+        wg::TUDPSocket hostile;
         hostile.Bind({{127, 0, 0, 9}, 0});
 
         int ticks = 0;
@@ -73,21 +74,22 @@ private slots:
             devices[device]->SendTo(reply, program);
             expected.push_back({"127.0.0." + std::to_string(device + 2), wg::VersionText(version)});
             // Each round waits for its reply, so the system's receive queue never overflows.
-            if (dialog.Entries->rowCount() < n + 1) {
-                QSignalSpy inserted(dialog.Entries, &QAbstractItemModel::rowsInserted);
+            if (Parts(dialog).EntryList->rowCount() < n + 1) {
+                QSignalSpy inserted(Parts(dialog).EntryList, &QAbstractItemModel::rowsInserted);
                 QVERIFY(inserted.wait(5000));
             }
-            QCOMPARE(dialog.Entries->rowCount(), n + 1);
+            QCOMPARE(Parts(dialog).EntryList->rowCount(), n + 1);
         }
         for (int row = 0; row < Replies; ++row)
-            QCOMPARE(dialog.Entries->Entry(row), expected[static_cast<std::size_t>(row)]);
+            QCOMPARE(Parts(dialog).EntryList->Entry(row), expected[static_cast<std::size_t>(row)]);
         QVERIFY(ticks > 0);
 
         const TFakeOpener opener;
-        QTest::keyClick(dialog.VTS, Qt::Key_End);
+        QTest::keyClick(Parts(dialog).VTS, Qt::Key_End);
         QApplication::processEvents();
-        QTest::mouseDClick(dialog.VTS->viewport(), Qt::LeftButton, {},
-                           dialog.VTS->visualRect(dialog.VTS->currentIndex()).center());
+        QTest::mouseDClick(
+            Parts(dialog).VTS->viewport(), Qt::LeftButton, {},
+            Parts(dialog).VTS->visualRect(Parts(dialog).VTS->currentIndex()).center());
         const QString only = QString::fromStdString("http://" + expected.back().Host + "/");
         QTRY_COMPARE(opener.Urls(), QList<QUrl>{QUrl(only)});
     }

@@ -1,3 +1,4 @@
+#include "DialogParts.h"
 #include "DiscoveryApplication.h"
 #include "ErrorBoxes.h"
 #include "HostList.h"
@@ -6,7 +7,7 @@
 #include "ModalBoxCatcher.h"
 #include "NoFreeDescriptors.h"
 #include "SocketError.h"
-#include "UdpServer.h"
+#include "UDPServer.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QAbstractItemModelTester>
@@ -25,7 +26,7 @@ private:
     TLoopbackPeer Peer;
 
     wg::TEndpoint ProgramOf(const TDialog& dialog) const {
-        return {TLoopbackPeer::Loopback, dialog.UDPServer->LocalEndpoint().Port};
+        return {TLoopbackPeer::Loopback, Parts(dialog).UDPServer->LocalEndpoint().Port};
     }
 
     // Runs the whole program; `route` closes its window once it is shown.
@@ -53,7 +54,7 @@ private slots:
         const auto request = Peer.Receive();
         QVERIFY(request);
         QVERIFY(TLoopbackPeer::IsRequest(*request));
-        QCOMPARE(request->From.Port, dialog.UDPServer->LocalEndpoint().Port);
+        QCOMPARE(request->From.Port, Parts(dialog).UDPServer->LocalEndpoint().Port);
         QVERIFY(!Peer.Receive(std::chrono::milliseconds(200)));
     }
 
@@ -73,24 +74,24 @@ private slots:
                 QFontMetrics(titleFont).horizontalAdvance(catcher.Boxes[0].Title));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(dialog.Entries->rowCount(), 0);
+        QCOMPARE(Parts(dialog).EntryList->rowCount(), 0);
         QCOMPARE(catcher.Boxes.size(), 1u);
     }
 
     void repliesAppearInArrivalOrderAndSearchEmptiesTheList() {
         TDialog dialog(Peer.Endpoint());
-        QAbstractItemModelTester tester(dialog.Entries);
+        QAbstractItemModelTester tester(Parts(dialog).EntryList);
         QVERIFY(Peer.Receive());
         for (std::uint8_t i = 1; i <= 3; ++i)
             Peer.Send(ProgramOf(dialog), 16, {i, 0, 0, 0});
-        QTRY_COMPARE(dialog.Entries->rowCount(), 3);
+        QTRY_COMPARE(Parts(dialog).EntryList->rowCount(), 3);
         for (int row = 0; row < 3; ++row) {
-            QCOMPARE(dialog.Entries->Entry(row).Host, "127.0.0.1");
-            QCOMPARE(dialog.Entries->Entry(row).Version,
+            QCOMPARE(Parts(dialog).EntryList->Entry(row).Host, "127.0.0.1");
+            QCOMPARE(Parts(dialog).EntryList->Entry(row).Version,
                      wg::VersionText({static_cast<std::uint8_t>(row + 1), 0, 0, 0}));
         }
         dialog.StartSearch();
-        QCOMPARE(dialog.Entries->rowCount(), 0);
+        QCOMPARE(Parts(dialog).EntryList->rowCount(), 0);
         QVERIFY(Peer.Receive());
     }
 
@@ -131,10 +132,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.frameGeometry().size(), QSize(450, 300));
         dialog.resize(700, 500);
-        QCOMPARE(dialog.VTS->geometry(), QRect(0, 0, 700, 463));
-        QCOMPARE(dialog.btnRefresh->geometry(), QRect(8, 470, 113, 25));
-        QCOMPARE(dialog.btnOK->geometry(), QRect(700 - 124 - 134, 470, 134, 25));
-        QCOMPARE(dialog.btnCancel->geometry(), QRect(700 - 4 - 110, 470, 110, 25));
+        QCOMPARE(Parts(dialog).VTS->geometry(), QRect(0, 0, 700, 463));
+        QCOMPARE(Parts(dialog).btnRefresh->geometry(), QRect(8, 470, 113, 25));
+        QCOMPARE(Parts(dialog).btnOK->geometry(), QRect(700 - 124 - 134, 470, 134, 25));
+        QCOMPARE(Parts(dialog).btnCancel->geometry(), QRect(700 - 4 - 110, 470, 110, 25));
         dialog.resize(300, 200);
         QCOMPARE(dialog.size(), dialog.minimumSize());
         QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -151,9 +152,9 @@ private slots:
         QCOMPARE(dialog.frameGeometry().topLeft(),
                  QPoint((screen.width() - 450) / 2, (screen.height() - 300) / 2));
         // btnOK is skipped while it is disabled.
-        dialog.btnCancel->setFocus();
-        for (QWidget* next :
-             std::vector<QWidget*>{dialog.VTS, dialog.btnRefresh, dialog.btnCancel}) {
+        Parts(dialog).btnCancel->setFocus();
+        for (QWidget* next : std::vector<QWidget*>{Parts(dialog).VTS, Parts(dialog).btnRefresh,
+                                                   Parts(dialog).btnCancel}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
@@ -162,7 +163,7 @@ private slots:
     void everyClosingRouteEndsTheProgramWithTheSocketClosed_data() {
         QTest::addColumn<std::function<void(TDialog&)>>("route");
         QTest::newRow("Cancel") << std::function<void(TDialog&)>(
-            [](TDialog& dialog) { dialog.btnCancel->click(); });
+            [](TDialog& dialog) { Parts(dialog).btnCancel->click(); });
         QTest::newRow("Alt+C") << std::function<void(TDialog&)>([](TDialog& dialog) {
             dialog.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -181,7 +182,7 @@ private slots:
         QVERIFY(std::none_of(windows.begin(), windows.end(),
                              [](QWidget* w) { return qobject_cast<TDialog*>(w) != nullptr; }));
         // The program's port is free again: its socket is gone.
-        wg::TUdpSocket reuse;
+        wg::TUDPSocket reuse;
         reuse.Bind({{0, 0, 0, 0}, socketPort.Port});
         QVERIFY(Peer.Receive());
     }
@@ -189,11 +190,11 @@ private slots:
     void socketClosesBeforeTheListGoes() {
         auto dialog = std::make_unique<TDialog>(Peer.Endpoint());
         QVERIFY(Peer.Receive());
-        const std::uint16_t port = dialog->UDPServer->LocalEndpoint().Port;
+        const std::uint16_t port = Parts(*dialog).UDPServer->LocalEndpoint().Port;
         bool portFree = false;
-        connect(dialog->VTS, &QObject::destroyed, [&] {
+        connect(Parts(*dialog).VTS, &QObject::destroyed, [&] {
             try {
-                wg::TUdpSocket reuse;
+                wg::TUDPSocket reuse;
                 reuse.Bind({{0, 0, 0, 0}, port});
                 portFree = true;
             } catch (const wg::ESocketError&) {

@@ -4,7 +4,7 @@
 #include "DiscoverySocket.h"
 #include "NetworkInterfaces.h"
 #include "SocketError.h"
-#include "UdpSocket.h"
+#include "UDPSocket.h"
 
 #include <optional>
 
@@ -21,7 +21,7 @@ bool Diagnose(std::ostream& out) {
     // Connecting a datagram socket sends nothing; it only asks the routes which address it gets.
     std::optional<std::string> leavesThrough;
     try {
-        wg::TUdpSocket probe;
+        wg::TUDPSocket probe;
         probe.EnableBroadcast();
         probe.Connect(wg::BroadcastDestination);
         const auto source = probe.LocalEndpoint().Address;

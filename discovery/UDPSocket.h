@@ -10,7 +10,7 @@
 namespace wg {
 
 // One IPv4 datagram socket. Failures are thrown as ESocketError with the user-facing text.
-class TUdpSocket {
+class TUDPSocket {
 public:
     struct TReceived {
         std::size_t Size = 0;
@@ -19,10 +19,10 @@ public:
         unsigned Interface = 0;
     };
 
-    TUdpSocket();
-    ~TUdpSocket();
-    TUdpSocket(const TUdpSocket&) = delete;
-    TUdpSocket& operator=(const TUdpSocket&) = delete;
+    TUDPSocket();
+    ~TUDPSocket();
+    TUDPSocket(const TUDPSocket&) = delete;
+    TUDPSocket& operator=(const TUDPSocket&) = delete;
 
     void Bind(const TEndpoint& local);
     TEndpoint LocalEndpoint() const;

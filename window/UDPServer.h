@@ -13,12 +13,12 @@ class TEntryQueue;
 
 // The window's discovery socket. Replies decoded on the listener thread are re-posted to the
 // thread that owns this object; a burst that arrives while the UI is busy is delivered in one go.
-class TUdpServer : public QObject {
+class TUDPServer : public QObject {
     Q_OBJECT
 
 public:
-    TUdpServer(const wg::TEndpoint& requestDestination, QObject* parent);
-    ~TUdpServer() override;
+    TUDPServer(const wg::TEndpoint& requestDestination, QObject* parent);
+    ~TUDPServer() override;
 
     void Open();
     void SendRequest();

@@ -3,7 +3,7 @@
 #include "CommandLine.h"
 #include "DiscoveryDatagram.h"
 #include "SocketError.h"
-#include "UdpSocket.h"
+#include "UDPSocket.h"
 
 #include <algorithm>
 #include <chrono>
@@ -81,7 +81,7 @@ void PrintRequest(const wg::TEndpoint& sender, std::span<const std::byte> payloa
 // Sends `count` copies of `reply`, either back to back or paced at `rate` per second. Pacing
 // sleeps between small batches rather than spinning, so the device leaves the processor to the
 // receiver it is measuring.
-void Answer(wg::TUdpSocket& socket, std::span<const std::byte> reply, const wg::TEndpoint& asker,
+void Answer(wg::TUDPSocket& socket, std::span<const std::byte> reply, const wg::TEndpoint& asker,
             unsigned long count, unsigned long rate) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = ParseOptions(argc, argv, options))
         return *status;
     try {
-        wg::TUdpSocket socket;
+        wg::TUDPSocket socket;
         socket.Bind(options.Listen);
         const std::vector<std::byte> reply = wg::EncodeReply(options.Version, options.Size);
         std::vector<std::byte> buffer(65536);

@@ -1,36 +1,36 @@
-#include "UdpServer.h"
+#include "UDPServer.h"
 
 #include "EntryQueue.h"
 
-TUdpServer::TUdpServer(const wg::TEndpoint& requestDestination, QObject* parent)
+TUDPServer::TUDPServer(const wg::TEndpoint& requestDestination, QObject* parent)
     : QObject(parent)
     , Queue(std::make_unique<wg::TEntryQueue>())
     , Socket([this](wg::TDiscoveryEntry&& entry, unsigned) { UDPRead(std::move(entry)); },
              wg::TDiscoveryOptions{requestDestination}) {}
 
-TUdpServer::~TUdpServer() {
+TUDPServer::~TUDPServer() {
     Close();
 }
 
-void TUdpServer::Open() {
+void TUDPServer::Open() {
     Socket.Open();
 }
 
-void TUdpServer::SendRequest() {
+void TUDPServer::SendRequest() {
     Socket.SendRequest();
 }
 
-void TUdpServer::Close() {
+void TUDPServer::Close() {
     Socket.Close();
     Queue->Close();
 }
 
-void TUdpServer::UDPRead(wg::TDiscoveryEntry&& entry) {
+void TUDPServer::UDPRead(wg::TDiscoveryEntry&& entry) {
     if (Queue->Push(std::move(entry)))
-        QMetaObject::invokeMethod(this, &TUdpServer::DeliverPending, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TUDPServer::DeliverPending, Qt::QueuedConnection);
 }
 
-void TUdpServer::DeliverPending() {
+void TUDPServer::DeliverPending() {
     const std::vector<wg::TDiscoveryEntry> arrived = Queue->Take();
     if (!arrived.empty())
         emit EntriesReceived(arrived);

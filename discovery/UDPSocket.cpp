@@ -1,4 +1,4 @@
-#include "UdpSocket.h"
+#include "UDPSocket.h"
 
 #include "SocketError.h"
 
@@ -25,18 +25,18 @@ TEndpoint FromSockaddr(const sockaddr_in& address) {
 
 } // namespace
 
-TUdpSocket::TUdpSocket() {
+TUDPSocket::TUDPSocket() {
     platform::EnsureSocketLibrary();
     Socket = platform::OpenDatagramSocket();
     if (Socket == platform::InvalidSocket)
         throw ESocketError("Cannot allocate socket.");
 }
 
-TUdpSocket::~TUdpSocket() {
+TUDPSocket::~TUDPSocket() {
     platform::CloseSocket(Socket);
 }
 
-void TUdpSocket::Bind(const TEndpoint& local) {
+void TUDPSocket::Bind(const TEndpoint& local) {
     const sockaddr_in address = ToSockaddr(local);
     if (::bind(Socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
         return;
@@ -46,7 +46,7 @@ void TUdpSocket::Bind(const TEndpoint& local) {
     ThrowSocketError(code);
 }
 
-TEndpoint TUdpSocket::LocalEndpoint() const {
+TEndpoint TUDPSocket::LocalEndpoint() const {
     sockaddr_in address{};
     platform::AddressLength length = sizeof address;
     if (::getsockname(Socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
@@ -54,7 +54,7 @@ TEndpoint TUdpSocket::LocalEndpoint() const {
     return FromSockaddr(address);
 }
 
-void TUdpSocket::EnableBroadcast() {
+void TUDPSocket::EnableBroadcast() {
     // All bits set rather than 1, as the socket has always done.
     const int permission = -1;
     if (::setsockopt(Socket, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&permission),
@@ -62,18 +62,18 @@ void TUdpSocket::EnableBroadcast() {
         ThrowSocketError(platform::LastSocketError());
 }
 
-void TUdpSocket::EnableArrivalInterface() {
+void TUDPSocket::EnableArrivalInterface() {
     if (!platform::EnableArrivalInterface(Socket))
         ThrowSocketError(platform::LastSocketError());
 }
 
-void TUdpSocket::Connect(const TEndpoint& destination) {
+void TUDPSocket::Connect(const TEndpoint& destination) {
     const sockaddr_in address = ToSockaddr(destination);
     if (::connect(Socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         ThrowSocketError(platform::LastSocketError());
 }
 
-void TUdpSocket::SendTo(std::span<const std::byte> payload, const TEndpoint& destination,
+void TUDPSocket::SendTo(std::span<const std::byte> payload, const TEndpoint& destination,
                         unsigned throughInterface) {
     const long sent =
         platform::SendDatagram(Socket, payload, ToSockaddr(destination), throughInterface);
@@ -87,7 +87,7 @@ void TUdpSocket::SendTo(std::span<const std::byte> payload, const TEndpoint& des
         throw ESocketError("Not all bytes sent.");
 }
 
-std::optional<TUdpSocket::TReceived> TUdpSocket::ReceiveFrom(std::span<std::byte> buffer) {
+std::optional<TUDPSocket::TReceived> TUDPSocket::ReceiveFrom(std::span<std::byte> buffer) {
     sockaddr_in from{};
     unsigned arrival = 0;
     const auto size = platform::ReceiveDatagram(Socket, buffer, from, arrival);
@@ -96,7 +96,7 @@ std::optional<TUdpSocket::TReceived> TUdpSocket::ReceiveFrom(std::span<std::byte
     return TReceived{*size, FromSockaddr(from), arrival};
 }
 
-void TUdpSocket::ShutdownSending() {
+void TUDPSocket::ShutdownSending() {
     platform::ShutdownSending(Socket);
 }
 
