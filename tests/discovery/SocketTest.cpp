@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #ifndef _WIN32
 #include <fcntl.h>
 #endif
@@ -155,28 +158,22 @@ TEST(UDPSocket, IsNotInheritedByStartedPrograms) {
 #ifndef _WIN32
 TEST(DiscoverySocketOpen, NoFreeDescriptorGivesCannotAllocate) {
     wg::TDiscoverySocket discovery([](TDiscoveryEntry&&, unsigned) {});
-    // The error is looked at only once descriptors are free again: the sanitizers' runtime
-    // needs some of its own to inspect objects.
-    std::exception_ptr failure;
+    // The error is checked only once descriptors are free again: the sanitizers' runtime
+    // needs some of its own to report.
+    std::optional<std::string> socketError;
+    bool otherError = false;
     {
         const TNoFreeDescriptors exhausted(64);
         try {
             discovery.Open();
+        } catch (const wg::ESocketError& error) {
+            socketError = error.what();
         } catch (...) {
-            failure = std::current_exception();
+            otherError = true;
         }
     }
-    ASSERT_TRUE(failure);
-    EXPECT_THROW(
-        {
-            try {
-                std::rethrow_exception(failure);
-            } catch (const wg::ESocketError& error) {
-                EXPECT_STREQ(error.what(), "Cannot allocate socket.");
-                throw;
-            }
-        },
-        wg::ESocketError);
+    EXPECT_FALSE(otherError);
+    EXPECT_EQ(socketError, "Cannot allocate socket.");
     EXPECT_FALSE(discovery.IsOpen());
 }
 #endif

@@ -16,10 +16,14 @@
 #include <QTest>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 using TDialog = TWrenGateDiscoveryDialog;
+// What a row of a table does to the window, as a user would.
+using TAction = std::function<void(TDialog&)>;
+Q_DECLARE_METATYPE(TAction)
 
 class CommandTest : public QObject {
     Q_OBJECT
@@ -111,34 +115,31 @@ private slots:
     }
 
     void everyWayToConnectOpensTheSelectedRow_data() {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("button") << "button";
-        QTest::newRow("Alt+O") << "alt";
-        QTest::newRow("plain O on a button") << "plain";
-        QTest::newRow("Enter on the focused button") << "enter";
-        QTest::newRow("double-click on the row") << "double";
+        QTest::addColumn<TAction>("act");
+        QTest::newRow("button") << TAction(
+            [](TDialog& dialog) { QTest::mouseClick(Parts(dialog).btnOK, Qt::LeftButton); });
+        QTest::newRow("Alt+O") << TAction(
+            [](TDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_O, Qt::AltModifier); });
+        QTest::newRow("plain O on a button") << TAction([](TDialog& dialog) {
+            Parts(dialog).btnRefresh->setFocus();
+            QTest::keyClick(Parts(dialog).btnRefresh, Qt::Key_O);
+        });
+        QTest::newRow("Enter on the focused button") << TAction([](TDialog& dialog) {
+            Parts(dialog).btnOK->setFocus();
+            QTest::keyClick(Parts(dialog).btnOK, Qt::Key_Return);
+        });
+        QTest::newRow("double-click on the row") << TAction([](TDialog& dialog) {
+            const QRect cell = Parts(dialog).VTS->visualRect(Parts(dialog).EntryList->index(2, 1));
+            QTest::mouseDClick(Parts(dialog).VTS->viewport(), Qt::LeftButton, {}, cell.center());
+        });
     }
 
     void everyWayToConnectOpensTheSelectedRow() {
-        QFETCH(QString, how);
+        QFETCH(TAction, act);
         FindDevices();
         ClickRow(2);
         QVERIFY(ConnectBecomes(true));
-        if (how == "button") {
-            QTest::mouseClick(Parts(*Dialog).btnOK, Qt::LeftButton);
-        } else if (how == "alt") {
-            QTest::keyClick(Dialog.get(), Qt::Key_O, Qt::AltModifier);
-        } else if (how == "plain") {
-            Parts(*Dialog).btnRefresh->setFocus();
-            QTest::keyClick(Parts(*Dialog).btnRefresh, Qt::Key_O);
-        } else if (how == "enter") {
-            Parts(*Dialog).btnOK->setFocus();
-            QTest::keyClick(Parts(*Dialog).btnOK, Qt::Key_Return);
-        } else {
-            const QRect cell =
-                Parts(*Dialog).VTS->visualRect(Parts(*Dialog).EntryList->index(2, 1));
-            QTest::mouseDClick(Parts(*Dialog).VTS->viewport(), Qt::LeftButton, {}, cell.center());
-        }
+        act(*Dialog);
         QTRY_COMPARE(Opener->Urls(), QList<QUrl>{AddressOfRow(2)});
         QCOMPARE(Parts(*Dialog).EntryList->rowCount(), 3);
     }
@@ -212,20 +213,18 @@ private slots:
     }
 
     void cancelClosesTheWindow_data() {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("Cancel") << "click";
-        QTest::newRow("Alt+C") << "alt";
-        QTest::newRow("plain C") << "plain";
+        QTest::addColumn<TAction>("act");
+        QTest::newRow("Cancel") << TAction(
+            [](TDialog& dialog) { QTest::mouseClick(Parts(dialog).btnCancel, Qt::LeftButton); });
+        QTest::newRow("Alt+C") << TAction(
+            [](TDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier); });
+        QTest::newRow("plain C") << TAction(
+            [](TDialog& dialog) { QTest::keyClick(Parts(dialog).btnRefresh, Qt::Key_C); });
     }
 
     void cancelClosesTheWindow() {
-        QFETCH(QString, how);
-        if (how == "click")
-            QTest::mouseClick(Parts(*Dialog).btnCancel, Qt::LeftButton);
-        else if (how == "alt")
-            QTest::keyClick(Dialog.get(), Qt::Key_C, Qt::AltModifier);
-        else
-            QTest::keyClick(Parts(*Dialog).btnRefresh, Qt::Key_C);
+        QFETCH(TAction, act);
+        act(*Dialog);
         QTRY_VERIFY(!Dialog->isVisible());
     }
 
