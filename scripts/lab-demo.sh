@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset release -DWG_BUILD_TESTS=OFF >/dev/null
 cmake --build --preset release
+# shellcheck source=tests/lab/lab.sh
 source tests/lab/lab.sh
 lab_up 3
 LAB_WGSIM=build/release/tools/wgsim

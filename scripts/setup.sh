@@ -15,7 +15,7 @@ if [ "${1:-}" = --tests ]; then
         jq
         xvfb x11-apps x11-utils openbox imagemagick xdotool
         qt6ct at-spi2-core python3-pyatspi dbus-bin
-        desktop-file-utils appstream lintian man-db
+        desktop-file-utils appstream lintian man-db shellcheck
         clang libclang-rt-14-dev
         g++-mingw-w64-x86-64-posix wine64
     )

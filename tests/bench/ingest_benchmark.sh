@@ -9,6 +9,7 @@
 set -u
 build=$1 seconds=${2:-0.5} ceiling=${3:-2000000} flood=${4:-100000}
 here=$(dirname "$0")
+# shellcheck source=tests/lab/lab.sh
 source "$here/../lab/lab.sh"
 lab_skip_unless_possible
 work=$(mktemp -d)
@@ -47,7 +48,7 @@ devices() {
 # Not run in a subshell: the simulators it starts must stay known to the clean-up.
 declare -A best=([bare]=0 [listener]=0 [window]=0) misses=([bare]=0 [listener]=0 [window]=0)
 climb() {
-    local rate=10000 count mode try climbing
+    local rate=10000 count mode climbing
     local -A lossless
     while ((rate <= ceiling)); do
         climbing=()
@@ -58,7 +59,7 @@ climb() {
         count=$(awk -v rate="$rate" -v seconds="$seconds" 'BEGIN { printf "%d", rate * seconds }')
         devices 1 --answers "$count" --rate "$rate"
         lossless=()
-        for try in 1 2 3; do
+        for _ in 1 2 3; do
             for mode in "${climbing[@]}"; do
                 [ "$(receive "$mode" | awk '{ print $2 }')" != "$count" ] ||
                     lossless[$mode]=$((${lossless[$mode]:-0} + 1))

@@ -2,6 +2,7 @@
 # Installs the build into a temporary root and builds the two Debian packages, then checks them.
 set -u
 build=$1
+# shellcheck source=tests/lab/checks.sh
 source "$(dirname "$0")/../lab/checks.sh"
 
 work=$(mktemp -d)
@@ -51,8 +52,8 @@ check "the completion offers wgfind's options" \
 (cd "$build" && cpack -B "$work/package" >/dev/null)
 # package NAME CONTENTS: checks one package.
 package() {
-    local deb=$work/package/$1_*.deb depends
-    deb=$(echo $deb)
+    local matches=("$work"/package/"$1"_*.deb) depends
+    local deb=${matches[0]}
     check "$1 is built" test -f "$deb"
     check "$1 holds what the install gave it" \
         test "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)" = "$2"

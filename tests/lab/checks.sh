@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # check DESCRIPTION COMMAND...: runs the command and counts it as passed or failed.
 passes=0
 failures=0

@@ -5,8 +5,11 @@
 set -u
 wgsim=$1 program=$2 shots=$3 desktop_entry=$4
 here=$(dirname "$0")
+# shellcheck source=tests/lab/lab.sh
 source "$here/lab.sh"
+# shellcheck source=tests/lab/xlab.sh
 source "$here/xlab.sh"
+# shellcheck source=tests/lab/checks.sh
 source "$here/checks.sh"
 xlab_prepare "$program" "$shots"
 themes=$(qtpaths6 --plugin-dir 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)/platformthemes
@@ -31,7 +34,7 @@ lab_up 3
 LAB_WGSIM=$wgsim
 LAB_WGSIM_ARGS=("" "--delay 0" "--delay 150" "--delay 300")
 lab_devices "$work" 1.4.2.0 2.0.7.13 3.1.0.250 || exit 1
-XLAB_SCREEN=1280x800x24 xlab_up
+XLAB_SCREEN=1280x800x24 xlab_up managed
 
 # pixel X Y: the colour of one pixel of the window, as #RRGGBB.
 pixel() {
@@ -67,7 +70,7 @@ check "the house is drawn the same in a selected and an unselected row" \
     test -n "$(house_pixels 0)" -a "$(house_pixels 0)" = "$(house_pixels 1)"
 icons=$(desk xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr -d 'Icon ()')
 check "the window offers its 16x16 icon first" test "$(echo "$icons" | head -n 1)" = 16x16
-check "and larger ones for title bars and task bars that ask for more ($(echo $icons))" \
+check "and larger ones for title bars and task bars that ask for more (${icons//$'\n'/ })" \
     test "$(echo "$icons" | grep -c -v 16x16)" -ge 3
 wm_class=$(desk xprop -id "$window" WM_CLASS | sed -n 's/.*= "\(.*\)", "\(.*\)"/\2/p')
 check "the window's class ($wm_class) is the desktop entry's StartupWMClass" \

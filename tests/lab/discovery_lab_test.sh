@@ -3,9 +3,11 @@
 set -u
 wgsim=$1 probe=$2
 here=$(dirname "$0")
+# shellcheck source=tests/lab/lab.sh
 source "$here/lab.sh"
 lab_skip_unless_possible
 
+# shellcheck source=tests/lab/checks.sh
 source "$here/checks.sh"
 
 work=$(mktemp -d)

@@ -5,15 +5,18 @@
 set -u
 wgsim=$1 program=$2 shots=$3
 here=$(dirname "$0")
+# shellcheck source=tests/lab/lab.sh
 source "$here/lab.sh"
+# shellcheck source=tests/lab/xlab.sh
 source "$here/xlab.sh"
+# shellcheck source=tests/lab/checks.sh
 source "$here/checks.sh"
 xlab_prepare "$program" "$shots"
 lab_up 3
 LAB_WGSIM=$wgsim
 LAB_WGSIM_ARGS=("" "" "--delay 400" "")
 lab_devices "$work" 1.0.0.1 2.0.0.2 3.0.0.3 || exit 1
-xlab_up
+xlab_up managed
 
 requests() { grep -c '^request from ' "$work/dev$1.log"; }
 # heard N DEVICE...: each device has seen N requests, waiting a while for them.
@@ -77,7 +80,10 @@ check "a thousand searches in a row all go out" heard $((before + 1001)) 1 3
 check "and the program is still there" alive
 shot fault-after-thousand-searches "$window"
 keys_to "$window" alt+c
+started=$(now_ms)
 wait_for_exit
+status=$?
+took=$(($(now_ms) - started))
 check "it still ends cleanly ($took ms)" test "$status" = 0
 
 kill "${LAB_PIDS[1]}" 2>/dev/null
@@ -88,7 +94,10 @@ start_program "$work/empty"
 lab_wait_lines "$work/flood.log" '^request from ' 1
 sleep 0.2
 keys_to "$window" alt+c
+started=$(now_ms)
 wait_for_exit
+status=$?
+took=$(($(now_ms) - started))
 check "closing during a flood ends the program at once ($took ms)" \
     test "$status" = 0 -a "$took" -lt 1000
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private network lab in namespaces of its own: a desk host for the program and device hosts
 # on one or two links (each link a bridge in a namespace of its own). Source it from a script,
 # call lab_up, and everything is removed when that script's shell exits.
@@ -91,7 +92,7 @@ lab_up() {
     for ((i = 1; i <= first; i++)); do
         lab_add_ns "$(lab_ns "dev$i")"
         lab_attach "dev$i" 0 $((LAB_DEVICE_BASE + i)) eth0
-        LAB_DEVICES[$i]="${LAB_SUBNETS[0]}.$((LAB_DEVICE_BASE + i))"
+        LAB_DEVICES[i]="${LAB_SUBNETS[0]}.$((LAB_DEVICE_BASE + i))"
     done
     if [ -n "$second" ]; then
         lab_link 1
@@ -99,7 +100,7 @@ lab_up() {
         for ((i = first + 1; i <= first + second; i++)); do
             lab_add_ns "$(lab_ns "dev$i")"
             lab_attach "dev$i" 1 $((LAB_DEVICE_BASE + i)) eth0
-            LAB_DEVICES[$i]="${LAB_SUBNETS[1]}.$((LAB_DEVICE_BASE + i))"
+            LAB_DEVICES[i]="${LAB_SUBNETS[1]}.$((LAB_DEVICE_BASE + i))"
         done
     fi
     lab_route_up
@@ -122,11 +123,12 @@ lab_run() {
 # lab_devices LOGDIR VERSION... : one simulator per device, each answering with its version;
 # waits until all listen.
 lab_devices() {
-    local dir=$1 i=0 version
+    local dir=$1 i=0 version extra
     shift
     for version in "$@"; do
         i=$((i + 1))
-        lab_run "dev$i" "$dir/dev$i.log" "$LAB_WGSIM" --device-version "$version" ${LAB_WGSIM_ARGS[$i]:-}
+        read -ra extra <<<"${LAB_WGSIM_ARGS[i]:-}"
+        lab_run "dev$i" "$dir/dev$i.log" "$LAB_WGSIM" --device-version "$version" "${extra[@]}"
     done
     for ((; i > 0; i--)); do
         lab_wait_udp_port "dev$i" 30718 || { echo "simulator dev$i did not start"; return 1; }

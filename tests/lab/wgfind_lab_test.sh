@@ -3,7 +3,9 @@
 set -u
 wgsim=$1 wgfind=$2
 here=$(dirname "$0")
+# shellcheck source=tests/lab/lab.sh
 source "$here/lab.sh"
+# shellcheck source=tests/lab/checks.sh
 source "$here/checks.sh"
 lab_skip_unless_possible
 
@@ -16,33 +18,33 @@ LAB_WGSIM_ARGS=("" "--delay 500" "--answers 2" "" "")
 versions=(0 1.0.0.1 2.5.10.0 3.0.0.3 4.4.4.4)
 lab_devices "$work" "${versions[@]:1}" || exit 1
 
-find() { ip netns exec "$(lab_ns desk)" "$wgfind" "$@"; }
+wgfind_on_desk() { ip netns exec "$(lab_ns desk)" "$wgfind" "$@"; }
 line() { printf '%s\tWrenGate v%s\t%s' "$(lab_device_address "$1")" "${versions[$1]}" "$2"; }
 
-find --timeout 1 >"$work/plain.out"
+wgfind_on_desk --timeout 1 >"$work/plain.out"
 check "a plain search succeeds" test $? = 0
 check "it finds the devices behind the routed adapter, each with its interface" \
     test "$(sort "$work/plain.out")" = "$(printf '%s\n' "$(line 1 eth0)" "$(line 2 eth0)" "$(line 2 eth0)" | sort)"
 
-find --timeout 1 --each-interface --unique >"$work/each.out"
+wgfind_on_desk --timeout 1 --each-interface --unique >"$work/each.out"
 check "--each-interface finds every device, --unique lists each once" \
     test "$(sort "$work/each.out")" = "$(printf '%s\n' "$(line 1 eth0)" "$(line 2 eth0)" "$(line 3 eth1)" "$(line 4 eth1)" | sort)"
 
 ip -n "$(lab_ns desk)" link set eth1 down
-find --timeout 1 --each-interface --unique >"$work/onedown.out"
+wgfind_on_desk --timeout 1 --each-interface --unique >"$work/onedown.out"
 check "--each-interface with one adapter down still succeeds" test $? = 0
 check "and lists the devices behind the adapter that is up" \
     test "$(sort "$work/onedown.out")" = "$(printf '%s\n' "$(line 1 eth0)" "$(line 2 eth0)" | sort)"
 ip -n "$(lab_ns desk)" link set eth1 up
 
 before=$(grep -c '^request from ' "$work/dev1.log")
-find --repeat 2 --interval 800 --timeout 1 >"$work/repeat.out"
+wgfind_on_desk --repeat 2 --interval 800 --timeout 1 >"$work/repeat.out"
 check "--repeat 2 sends exactly two requests" \
     test "$(grep -c '^request from ' "$work/dev1.log")" = $((before + 2))
 check "and listens a full timeout after the last, so the late answer to each is printed" \
     test "$(grep -c "^$(lab_device_address 1)"$'\t' "$work/repeat.out")" = 2
 
-find --timeout 1 --json --unique >"$work/json.out"
+wgfind_on_desk --timeout 1 --json --unique >"$work/json.out"
 check "--json prints one object per answer with the same values" \
     test "$(jq -r '[.host, .version, .interface] | @tsv' "$work/json.out" | sort)" = "$(printf '%s\n' "$(line 1 eth0)" "$(line 2 eth0)" | sort)"
 check "--json splits the version into numbers" \
@@ -50,7 +52,7 @@ check "--json splits the version into numbers" \
               | length == 1 and (.[0] | .major == 2 and .minor == 5 and .patch == 10 and .build == 0)' \
         "$work/json.out"
 
-find --diagnose >"$work/diagnose.out"
+wgfind_on_desk --diagnose >"$work/diagnose.out"
 check "--diagnose names both adapters" \
     bash -c "grep -q '^  eth0  $(lab_desk_address)' '$work/diagnose.out' && grep -q '^  eth1  10.232.0.1' '$work/diagnose.out'"
 check "--diagnose says where the broadcast leaves" \
@@ -72,18 +74,19 @@ cases=(
 )
 for row in "${cases[@]}"; do
     IFS='|' read -r what arguments expected verify <<<"$row"
-    find $arguments >"$work/out" 2>"$work/err"
+    read -ra words <<<"$arguments"
+    wgfind_on_desk "${words[@]}" >"$work/out" 2>"$work/err"
     status=$?
     check "$what (status $status)" test "$status" = "$expected"
     check "$what: output" bash -c "cd '$work' && $verify"
 done
 
 before=$(grep -c '^request from ' "$work/dev1.log")
-find --timeout 0 --repeat 3 --interval 200 >/dev/null
+wgfind_on_desk --timeout 0 --repeat 3 --interval 200 >/dev/null
 check "--timeout 0 --repeat 3 still sends all three requests" \
     lab_wait_lines "$work/dev1.log" '^request from ' $((before + 3)) 2
 
-find -t 1 >/dev/full 2>"$work/full.err"
+wgfind_on_desk -t 1 >/dev/full 2>"$work/full.err"
 check "a full output is an error (status $?)" test $? = 2
 check "and says so" grep -q 'wgfind: cannot write the answers: No space left on device' "$work/full.err"
 ip netns exec "$(lab_ns desk)" bash -c "trap '' PIPE; '$wgfind' -t 1 | true" 2>"$work/pipe.err"
@@ -92,7 +95,7 @@ check "a closed pipe with SIGPIPE ignored is an error" grep -q 'wgfind: cannot w
 # Two addresses on one adapter: one request, and each answer once.
 ip -n "$(lab_ns desk)" addr add 10.231.0.2/24 brd + dev eth0
 before=$(grep -c '^request from ' "$work/dev2.log")
-find -t 1 --each-interface >"$work/twoaddresses.out"
+wgfind_on_desk -t 1 --each-interface >"$work/twoaddresses.out"
 check "--each-interface sends once per adapter with two addresses" \
     test "$(grep -c '^request from ' "$work/dev2.log")" = $((before + 1))
 check "and prints each answer once" \
@@ -101,7 +104,7 @@ ip -n "$(lab_ns desk)" addr del 10.231.0.2/24 dev eth0
 
 # An address added without a broadcast address still shows its subnet's.
 ip -n "$(lab_ns desk)" addr add 10.233.0.1/24 dev eth1
-find --diagnose >"$work/nobrd.out"
+wgfind_on_desk --diagnose >"$work/nobrd.out"
 check "--diagnose shows the subnet's broadcast address where none was set" \
     grep -q '^  eth1  10.233.0.1  broadcast 10.233.0.255' "$work/nobrd.out"
 ip -n "$(lab_ns desk)" addr del 10.233.0.1/24 dev eth1
@@ -110,7 +113,7 @@ ip -n "$(lab_ns desk)" addr del 10.233.0.1/24 dev eth1
 ip -n "$(lab_ns desk)" link set eth1 down
 ip -n "$(lab_ns desk)" link set eth1 name $'e\xff1'
 ip -n "$(lab_ns desk)" link set $'e\xff1' up
-find -t 1 -j --interface $'e\xff1' >"$work/bytes.out"
+wgfind_on_desk -t 1 -j --interface $'e\xff1' >"$work/bytes.out"
 check "JSON lines stay valid for an interface name that is not UTF-8" \
     test "$(jq -r .interface "$work/bytes.out" | sort -u)" = $'e\uFFFD1'
 ip -n "$(lab_ns desk)" link set $'e\xff1' down
@@ -123,7 +126,7 @@ check "wgsim refuses port 0 (status $?)" grep -q 'not in range 1 to 65535' "$wor
 # A forged datagram to a simulator is not answered: only the request is.
 before=$(grep -c '^request from ' "$work/dev3.log")
 ip netns exec "$(lab_ns desk)" bash -c "printf 'not a request' >/dev/udp/$(lab_device_address 3)/30718"
-find -t 1 --interface eth1 >/dev/null
+wgfind_on_desk -t 1 --interface eth1 >/dev/null
 check "a simulator answers the request, and nothing else" \
     test "$(grep -c '^request from ' "$work/dev3.log")" = $((before + 1))
 
@@ -145,16 +148,16 @@ wait "$finder"
 check "SIGTERM ends it with status 143" test $? = 143
 
 lab_route_down
-find --timeout 1 2>"$work/noroute.err"
+wgfind_on_desk --timeout 1 2>"$work/noroute.err"
 check "without a route it fails with status 2" test $? = 2
 check "and says so in one line" \
     grep -qx "wgfind: Socket Error # 101 Network is unreachable." "$work/noroute.err"
-find --diagnose >/dev/null
+wgfind_on_desk --diagnose >/dev/null
 check "--diagnose without a route ends with status 1" test $? = 1
 lab_route_up
 
 for pid in "${LAB_PIDS[@]}"; do kill "$pid"; done
-find --timeout 1 >"$work/none.out"
+wgfind_on_desk --timeout 1 >"$work/none.out"
 check "with no device answering it ends with status 1" test $? = 1
 
 # A reader that does not read, and a flood: memory stays bounded, and Ctrl+C still ends it.

@@ -6,8 +6,11 @@
 set -u
 wgsim=$1 program=$2 shots=$3
 here=$(dirname "$0")
+# shellcheck source=tests/lab/lab.sh
 source "$here/lab.sh"
+# shellcheck source=tests/lab/xlab.sh
 source "$here/xlab.sh"
+# shellcheck source=tests/lab/checks.sh
 source "$here/checks.sh"
 xlab_prepare "$program" "$shots"
 
@@ -21,6 +24,7 @@ sleep 30 &
 echo \$! >> "$work/browser.pids"
 echo "\$1" >> "$work/opened.log"
 EOF
+# shellcheck disable=SC2016 # the $1 is the opener's own
 printf '#!/bin/sh\necho "xdg-open: no method available for opening '"'"'$1'"'"'" >&2\nexit 4\n' \
     >"$work/failing/xdg-open"
 chmod +x "$work/browser/xdg-open" "$work/failing/xdg-open"
@@ -33,8 +37,7 @@ LAB_WGSIM=$wgsim
 LAB_WGSIM_ARGS=("" "--delay 0" "--delay 150" "--delay 300")
 lab_devices "$work" 1.4.2.0 2.0.7.13 3.1.0.250 || exit 1
 
-xlab_up
-below_rows() { echo 60 $((17 + 40 * 3 + 30)); }
+xlab_up managed
 opened() { lab_wait_lines "$work/opened.log" "^http://$(lab_device_address "$1")/\$" "$2"; }
 client_width() { desk xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p'; }
 # drag_header FROM_X TO_X: drags the list's header as a user does.
@@ -61,7 +64,7 @@ check "the opener holds no socket of the program" \
     test "$(grep -c socket: "$work/opener-fds.log")" = 0
 keys_to "$window" alt+r
 check "Refresh shows the three rows again" rows_shown 3
-desk xdotool mousemove --window "$window" $(below_rows) click 1
+click_row 3
 desk xlogo >/dev/null 2>&1 &
 other=$(wait_visible xlogo)
 desk xdotool windowactivate --sync "$other"
@@ -69,7 +72,7 @@ keys_to "$window" Down alt+o
 check "back in the window, Down and Alt+O open the first device again" opened 1 2
 desk xdotool windowkill "$other"
 
-desk xdotool mousemove --window "$window" $(row_point 0) click 1
+click_row 0
 keys_to "$window" Down
 shot window-selected "$window"
 keys_to "$window" alt+o
@@ -84,7 +87,10 @@ drag_header $((width - 20)) 5
 check "dragging Host back to the left brings its picture back" test "$(house_x 2)" -lt 40
 
 keys_to "$window" alt+c
+started=$(now_ms)
 wait_for_exit
+status=$?
+took=$(($(now_ms) - started))
 check "Alt+C ends the program with status 0 ($took ms)" test "$status" = 0
 check "and within a second" test "$took" -lt 1000
 check "no socket of the program outlives it, though the browser it started still runs" \
@@ -95,7 +101,7 @@ xargs kill <"$work/browser.pids"
 for opener in nobrowser failing; do
     start_program "$work/$opener"
     rows_shown 1
-    desk xdotool mousemove --window "$window" $(row_point 0) click 1
+    click_row 0
     keys_to "$window" alt+o
     error=$(wait_visible Error)
     check "with the $opener opener a hand-off shows the error dialog" test -n "$error"
@@ -105,7 +111,10 @@ for opener in nobrowser failing; do
     for ((i = 0; i < 50; i++)); do [ -z "$(visible Error)" ] && break; sleep 0.05; done
     check "Enter closes it and the window stays" test -z "$(visible Error)"
     keys_to "$window" alt+c
+    started=$(now_ms)
     wait_for_exit
+    status=$?
+    took=$(($(now_ms) - started))
     check "the program still ends cleanly" test "$status" = 0
 done
 
@@ -122,7 +131,10 @@ window=$(wait_visible 'WrenGate Discovery')
 check "after the box the window is shown" test -n "$window" -a "$window" != "$box"
 shot no-route-window "$window"
 keys_to "$window" alt+c
+started=$(now_ms)
 wait_for_exit
+status=$?
+took=$(($(now_ms) - started))
 check "closing ends the program with status 0 ($took ms)" test "$status" = 0
 lab_route_up
 

@@ -6,7 +6,9 @@
 set -u
 windows_tools=$1 linux_tools=$2
 here=$(dirname "$0")
+# shellcheck source=tests/lab/lab.sh
 source "$here/lab.sh"
+# shellcheck source=tests/lab/checks.sh
 source "$here/checks.sh"
 lab_skip_unless_possible
 wine=/usr/lib/wine/wine64

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The program on the lab's desk host under an X server of its own, and the ways a test drives
 # it. Source after lab.sh; call xlab_prepare PROGRAM SHOTS, then lab_up, then xlab_up.
 
@@ -21,15 +22,16 @@ xlab_prepare() {
 }
 
 # An X server with a window manager, as on a user's desktop; `xlab_up bare` leaves the window
-# manager out, for measurements that watch the programs' own windows being mapped. XLAB_SCREEN
-# sets the screen's size.
+# manager out, for measurements that watch the programs' own windows being mapped (`xlab_up
+# managed` runs it). XLAB_SCREEN sets the screen's size.
 xlab_up() {
+    local mode=$1
     local i
     display=$((100 + RANDOM % 800))
     while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
     lab_run desk "$work/xvfb.log" Xvfb ":$display" -nolisten tcp -noreset -screen 0 "${XLAB_SCREEN:-800x600x24}"
     for ((i = 0; i < 100; i++)); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
-    [ "${1:-}" = bare ] && return
+    [ "$mode" = bare ] && return
     lab_run desk "$work/openbox.log" env DISPLAY=":$display" openbox --sm-disable
     for ((i = 0; i < 100; i++)); do
         desk xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
@@ -59,25 +61,24 @@ start_program() {
     fi
 }
 
-# Waits at most 10 s for the program to end; leaves its status in `status` and the time taken
-# in `took`.
+# Waits at most 10 s for the program to end, then ends it; returns its exit status.
 wait_for_exit() {
-    local started i
-    started=$(date +%s%N)
+    local i
     for ((i = 0; i < 1000; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
     kill -0 "$pid" 2>/dev/null && kill "$pid"
     wait "$pid"
-    status=$?
-    took=$((($(date +%s%N) - started) / 1000000))
 }
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 keys_to() { desk xdotool windowactivate --sync "$1" key "${@:2}"; }
 
 # The visible windows called NAME, one id a line.
 visible() { desk xdotool search --onlyvisible --name "^$1\$"; }
 
-# Where rows are in the window at the default scale.
-row_point() { echo 60 $((17 + 40 * $1 + 20)); }
+# click_row N: clicks row N of the list at the default scale, as a user does; the row after the
+# last one is the empty space below the rows.
+click_row() { desk xdotool mousemove --window "$window" 60 $((17 + 40 * $1 + 20)) click 1; }
 # The leftmost x of the house's blue on the middle line of a row; nothing when no house is there.
 house_x() {
     desk import -window "$window" png:- |

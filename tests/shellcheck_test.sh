@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# The project's shell scripts, libraries and completions, checked by shellcheck.
+# Usage: shellcheck_test.sh SOURCE_DIR
+set -u
+cd "$1" || exit 1
+command -v shellcheck >/dev/null || { echo "SKIP: shellcheck is not installed"; exit 77; }
+shopt -s nullglob
+shellcheck -x scripts/*.sh tests/*.sh tests/*/*.sh packaging/completions/* && echo "shellcheck: clean"
