@@ -28,12 +28,7 @@ CONF
 dark=(QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$work/dark")
 dark_base='#3D3D3D' dark_window='#222020'
 
-LAB_SUBNETS=(192.168.100 192.168.101)
-LAB_DEVICE_BASE=197
-lab_up 3
-LAB_WGSIM=$wgsim
-LAB_WGSIM_ARGS=("" "--delay 0" "--delay 150" "--delay 300")
-lab_devices "$work" 1.4.2.0 2.0.7.13 3.1.0.250 || exit 1
+lab_up_wide "$wgsim" "$work" || exit 1
 XLAB_SCREEN=1280x800x24 xlab_up managed
 
 # pixel X Y: the colour of one pixel of the window, as #RRGGBB.

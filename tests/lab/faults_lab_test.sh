@@ -39,7 +39,16 @@ error_box() {
     done
     return 1
 }
-dismiss() { keys_to "$1" Return; sleep 0.2; }
+# Closes a box with Enter and waits until it is gone.
+dismiss() {
+    local i
+    keys_to "$1" Return
+    for ((i = 0; i < 100; i++)); do
+        visible 'WrenGate Discovery' | grep -qx "$1" || return 0
+        sleep 0.05
+    done
+    return 1
+}
 
 start_program "$work/empty"
 for i in 1 2 3; do lab_wait_lines "$work/dev$i.log" '^request from ' 1; done
@@ -87,12 +96,13 @@ took=$(($(now_ms) - started))
 check "it still ends cleanly ($took ms)" test "$status" = 0
 
 kill "${LAB_PIDS[1]}" 2>/dev/null
-lab_wait_udp_port dev1 30718 && sleep 0.2
+lab_wait_udp_port dev1 30718 free
 lab_run dev1 "$work/flood.log" "$wgsim" --device-version 9.9.9.9 --answers 200000
 lab_wait_udp_port dev1 30718
 start_program "$work/empty"
 lab_wait_lines "$work/flood.log" '^request from ' 1
-sleep 0.2
+# The flood is reaching the list when its first row shows.
+rows_shown 1
 keys_to "$window" alt+c
 started=$(now_ms)
 wait_for_exit

@@ -106,6 +106,18 @@ lab_up() {
     lab_route_up
 }
 
+# lab_up_wide WGSIM LOGDIR: the lab with three devices whose addresses are as wide as IPv4 gets
+# (192.168.100.198 to .200), answering 0, 150 and 300 ms late so that their rows come in a known
+# order.
+lab_up_wide() {
+    LAB_SUBNETS=(192.168.100 192.168.101)
+    LAB_DEVICE_BASE=197
+    lab_up 3
+    LAB_WGSIM=$1
+    LAB_WGSIM_ARGS=("" "--delay 0" "--delay 150" "--delay 300")
+    lab_devices "$2" 1.4.2.0 2.0.7.13 3.1.0.250
+}
+
 lab_route_up() { ip -n "$(lab_ns desk)" route replace default dev eth0; }
 lab_route_down() { ip -n "$(lab_ns desk)" route del default; }
 lab_device_address() { echo "${LAB_DEVICES[$1]}"; }
@@ -145,12 +157,14 @@ lab_wait_lines() {
     return 1
 }
 
-# Waits until a UDP port is bound in a host's namespace.
+# lab_wait_udp_port HOST PORT [free]: waits until a UDP port is bound in a host's namespace, or
+# with `free` until it is not.
 lab_wait_udp_port() {
     local ns; ns=$(lab_ns "$1")
-    local i
+    local i bound
     for ((i = 0; i < 200; i++)); do
-        ip netns exec "$ns" ss -Hlun "sport = :$2" | grep -q . && return 0
+        bound=$(ip netns exec "$ns" ss -Hlun "sport = :$2")
+        if [ "${3:-}" = free ]; then [ -z "$bound" ] && return 0; else [ -n "$bound" ] && return 0; fi
         sleep 0.05
     done
     return 1

@@ -29,13 +29,7 @@ printf '#!/bin/sh\necho "xdg-open: no method available for opening '"'"'$1'"'"'"
     >"$work/failing/xdg-open"
 chmod +x "$work/browser/xdg-open" "$work/failing/xdg-open"
 
-LAB_SUBNETS=(192.168.100 192.168.101)
-LAB_DEVICE_BASE=197
-lab_up 3
-LAB_WGSIM=$wgsim
-# Staggered answers give the rows a known order.
-LAB_WGSIM_ARGS=("" "--delay 0" "--delay 150" "--delay 300")
-lab_devices "$work" 1.4.2.0 2.0.7.13 3.1.0.250 || exit 1
+lab_up_wide "$wgsim" "$work" || exit 1
 
 xlab_up managed
 opened() { lab_wait_lines "$work/opened.log" "^http://$(lab_device_address "$1")/\$" "$2"; }
