@@ -6,8 +6,6 @@
 set -u
 build=$1 runs=${2:-10}
 here=$(dirname "$0")
-# shellcheck source=tests/lab/lab.sh
-source "$here/../lab/lab.sh"
 # shellcheck source=tests/lab/xlab.sh
 source "$here/../lab/xlab.sh"
 xlab_prepare "$build/WGDiscover"

@@ -5,12 +5,8 @@
 set -u
 wgsim=$1 program=$2 shots=$3 desktop_entry=$4
 here=$(dirname "$0")
-# shellcheck source=tests/lab/lab.sh
-source "$here/lab.sh"
 # shellcheck source=tests/lab/xlab.sh
 source "$here/xlab.sh"
-# shellcheck source=tests/lab/checks.sh
-source "$here/checks.sh"
 xlab_prepare "$program" "$shots"
 themes=$(qtpaths6 --plugin-dir 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)/platformthemes
 [ -e "$themes/libqt6ct.so" ] || { echo "SKIP: qt6ct is not installed"; exit 77; }
@@ -51,10 +47,6 @@ house_pixels() {
     desk import -window "$window" png:- | convert - -crop "40x40+0+$((17 + 40 * $1))" txt:- |
         grep -i -E '#(1F5FBF|0D3A80|CFE3FF|2F7DE0) ' | cut -d: -f1
 }
-close_program() {
-    keys_to "$window" alt+c
-    wait_for_exit
-}
 
 start_program /usr/bin:/bin
 rows_shown 3
@@ -70,7 +62,7 @@ check "and larger ones for title bars and task bars that ask for more (${icons//
 wm_class=$(desk xprop -id "$window" WM_CLASS | sed -n 's/.*= "\(.*\)", "\(.*\)"/\2/p')
 check "the window's class ($wm_class) is the desktop entry's StartupWMClass" \
     grep -qxF "StartupWMClass=$wm_class" "$desktop_entry"
-close_program
+check "light scheme: the program ends cleanly" closes_cleanly
 
 start_program /usr/bin:/bin "${dark[@]}"
 rows_shown 3
@@ -84,7 +76,7 @@ check "dark scheme: the button band is the scheme's window colour" \
 check "dark scheme: the rows' text is drawn in the scheme's light text colour" \
     test "$(desk import -window "$window" png:- | convert - -crop "250x30+140+$((17 + 5))" \
         -colorspace gray -format '%[fx:int(maxima * 100)]' info:)" -ge 75
-close_program
+check "dark scheme: the program ends cleanly" closes_cleanly
 
 lab_route_down
 desk env -u QT_QPA_PLATFORM "${dark[@]}" "$program" >"$work/program.log" 2>&1 &
@@ -96,7 +88,7 @@ check "dark scheme: the error box is dark too" \
         grep -o -m1 '#[0-9A-F]\{6\}')" = "$dark_window"
 keys_to "$box" Return
 window=$(wait_visible 'WrenGate Discovery')
-close_program
+check "after the error box: the program ends cleanly" closes_cleanly
 lab_route_up
 
 # scale:outer size of the window at that scale
@@ -113,7 +105,7 @@ for scaled in 1.5:675x450 2:900x600; do
         check "$scheme at ${scale}x: the window is ${width}x$height, $size give or take 2" \
             test $((${size%x*} - width)) -le 2 -a $((width - ${size%x*})) -le 2 -a \
             $((${size#*x} - height)) -le 2 -a $((height - ${size#*x})) -le 2
-        close_program
+        check "$scheme at ${scale}x: the program ends cleanly" closes_cleanly
     done
 done
 

@@ -5,12 +5,8 @@
 set -u
 wgsim=$1 program=$2 shots=$3
 here=$(dirname "$0")
-# shellcheck source=tests/lab/lab.sh
-source "$here/lab.sh"
 # shellcheck source=tests/lab/xlab.sh
 source "$here/xlab.sh"
-# shellcheck source=tests/lab/checks.sh
-source "$here/checks.sh"
 xlab_prepare "$program" "$shots"
 lab_up 3
 LAB_WGSIM=$wgsim
@@ -88,12 +84,7 @@ desk xdotool windowfocus --sync "$window" key --delay 1 --repeat 1000 r
 check "a thousand searches in a row all go out" heard $((before + 1001)) 1 3
 check "and the program is still there" alive
 shot fault-after-thousand-searches "$window"
-keys_to "$window" alt+c
-started=$(now_ms)
-wait_for_exit
-status=$?
-took=$(($(now_ms) - started))
-check "it still ends cleanly ($took ms)" test "$status" = 0
+check "it still ends cleanly" closes_cleanly
 
 kill "${LAB_PIDS[1]}" 2>/dev/null
 lab_wait_udp_port dev1 30718 free
@@ -103,13 +94,7 @@ start_program "$work/empty"
 lab_wait_lines "$work/flood.log" '^request from ' 1
 # The flood is reaching the list when its first row shows.
 rows_shown 1
-keys_to "$window" alt+c
-started=$(now_ms)
-wait_for_exit
-status=$?
-took=$(($(now_ms) - started))
-check "closing during a flood ends the program at once ($took ms)" \
-    test "$status" = 0 -a "$took" -lt 1000
+check "closing during a flood ends the program at once" closes_cleanly 1000
 
 [ "$failures" = 0 ] || { echo "--- last program output"; cat "$work/program.log"; }
 checks_summary

@@ -6,12 +6,8 @@
 set -u
 wgsim=$1 program=$2 shots=$3
 here=$(dirname "$0")
-# shellcheck source=tests/lab/lab.sh
-source "$here/lab.sh"
 # shellcheck source=tests/lab/xlab.sh
 source "$here/xlab.sh"
-# shellcheck source=tests/lab/checks.sh
-source "$here/checks.sh"
 xlab_prepare "$program" "$shots"
 
 # Openers that stand in for the desktop's xdg-open: one records the address and the descriptors
@@ -80,13 +76,7 @@ shot window-swapped "$window"
 drag_header $((width - 20)) 5
 check "dragging Host back to the left brings its picture back" test "$(house_x 2)" -lt 40
 
-keys_to "$window" alt+c
-started=$(now_ms)
-wait_for_exit
-status=$?
-took=$(($(now_ms) - started))
-check "Alt+C ends the program with status 0 ($took ms)" test "$status" = 0
-check "and within a second" test "$took" -lt 1000
+check "Alt+C ends the program with status 0 within a second" closes_cleanly 1000
 check "no socket of the program outlives it, though the browser it started still runs" \
     test -z "$(ip netns exec "$(lab_ns desk)" ss -Hua)"
 xargs kill <"$work/browser.pids"
@@ -104,12 +94,7 @@ for opener in nobrowser failing; do
     keys_to "$error" Return
     for ((i = 0; i < 50; i++)); do [ -z "$(visible Error)" ] && break; sleep 0.05; done
     check "Enter closes it and the window stays" test -z "$(visible Error)"
-    keys_to "$window" alt+c
-    started=$(now_ms)
-    wait_for_exit
-    status=$?
-    took=$(($(now_ms) - started))
-    check "the program still ends cleanly" test "$status" = 0
+    check "the program still ends cleanly" closes_cleanly
 done
 
 # No route for the broadcast: the error box comes first, then the window.
@@ -124,12 +109,7 @@ keys_to "$box" Return
 window=$(wait_visible 'WrenGate Discovery')
 check "after the box the window is shown" test -n "$window" -a "$window" != "$box"
 shot no-route-window "$window"
-keys_to "$window" alt+c
-started=$(now_ms)
-wait_for_exit
-status=$?
-took=$(($(now_ms) - started))
-check "closing ends the program with status 0 ($took ms)" test "$status" = 0
+check "closing ends the program with status 0" closes_cleanly
 lab_route_up
 
 echo "screenshots: $shots"

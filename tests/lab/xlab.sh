@@ -1,6 +1,11 @@
 # shellcheck shell=bash
 # The program on the lab's desk host under an X server of its own, and the ways a test drives
-# it. Source after lab.sh; call xlab_prepare PROGRAM SHOTS, then lab_up, then xlab_up.
+# it. Sourcing it brings the lab and the checks too; call xlab_prepare PROGRAM SHOTS, then lab_up,
+# then xlab_up.
+# shellcheck source=tests/lab/lab.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lab.sh"
+# shellcheck source=tests/lab/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 xlab_skip_unless_possible() {
     local tool
@@ -70,6 +75,19 @@ wait_for_exit() {
 }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# closes_cleanly [MS]: closes the program with Alt+C, as a user does, and says how long it took;
+# true when it ends with status 0, within MS milliseconds when given.
+closes_cleanly() {
+    local started status took
+    keys_to "$window" alt+c
+    started=$(now_ms)
+    wait_for_exit
+    status=$?
+    took=$(($(now_ms) - started))
+    echo "   the program ended with status $status, $took ms after Alt+C"
+    [ "$status" = 0 ] && [ "$took" -lt "${1:-10000}" ]
+}
 
 keys_to() { desk xdotool windowactivate --sync "$1" key "${@:2}"; }
 
