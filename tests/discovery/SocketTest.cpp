@@ -158,21 +158,25 @@ TEST(UDPSocket, IsNotInheritedByStartedPrograms) {
 #ifndef _WIN32
 TEST(DiscoverySocketOpen, NoFreeDescriptorGivesCannotAllocate) {
     wg::TDiscoverySocket discovery([](TDiscoveryEntry&&, unsigned) {});
-    // The error is checked only once descriptors are free again: the sanitizers' runtime
-    // needs some of its own to report.
-    std::optional<std::string> socketError;
-    bool otherError = false;
+    // The error is looked at only once descriptors are free again: the sanitizers' runtime
+    // needs some of its own to inspect objects.
+    std::exception_ptr failure;
     {
         const TNoFreeDescriptors exhausted(64);
         try {
             discovery.Open();
-        } catch (const wg::ESocketError& error) {
-            socketError = error.what();
         } catch (...) {
-            otherError = true;
+            failure = std::current_exception();
         }
     }
-    EXPECT_FALSE(otherError);
+    ASSERT_TRUE(failure);
+    std::optional<std::string> socketError;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const wg::ESocketError& error) {
+        socketError = error.what();
+    } catch (...) {
+    }
     EXPECT_EQ(socketError, "Cannot allocate socket.");
     EXPECT_FALSE(discovery.IsOpen());
 }

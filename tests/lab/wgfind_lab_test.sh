@@ -166,18 +166,22 @@ lab_wait_udp_port dev1 30718
 mkfifo "$work/stuck"
 ip netns exec "$(lab_ns desk)" sleep 60 <>"$work/stuck" &
 reader=$!
-ip netns exec "$(lab_ns desk)" "$wgfind" --timeout 60 >"$work/stuck" 2>"$work/stuck.err" &
+# A sanitized build keeps freed memory aside for a while; a small quarantine keeps that apart
+# from what wgfind itself holds.
+ip netns exec "$(lab_ns desk)" env ASAN_OPTIONS=quarantine_size_mb=16 \
+    "$wgfind" --timeout 60 >"$work/stuck" 2>"$work/stuck.err" &
 finder=$!
 lab_wait_lines "$work/flood.log" '^request from ' 1
-for ((i = 1; i <= 8; i++)); do
+for ((i = 1; i <= 10; i++)); do
     sleep 1
     rss=$(awk '/^VmRSS/ {print $2}' "/proc/$finder/status")
-    [ "$i" = 3 ] && settled=$rss
+    [ "$i" = 7 ] && settled=$rss
     echo "wgfind under a flood with a reader that does not read: ${rss} kB after $i s"
 done
-# Once the answers waiting for the output reach their bound, the memory stops growing.
-check "its memory stays bounded (${settled} kB after 3 s, ${rss} kB after 8 s)" \
-    test $((rss - settled)) -lt 16384
+# Once the answers waiting for the output reach their bound, the memory stops growing (an
+# unbounded queue grew by some 40 MB a second here).
+check "its memory stays bounded (${settled} kB after 7 s, ${rss} kB after 10 s)" \
+    test $((rss - settled)) -lt 8192
 started=$(date +%s%N)
 kill -INT "$finder"
 wait "$finder"
