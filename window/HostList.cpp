@@ -9,11 +9,11 @@
 
 #include <algorithm>
 
-THostList::THostList(THostListModel* entries, const TImageList& images, QWidget* parent)
+THostList::THostList(THostListModel* listModel, const TImageList& images, QWidget* parent)
     : QTreeView(parent)
-    , ListModel(entries)
+    , ListModel(listModel)
     , Cells(new THostListDelegate(images, this)) {
-    setModel(entries);
+    setModel(listModel);
     setItemDelegate(Cells);
     setRootIsDecorated(false);
     setIndentation(0);

@@ -18,7 +18,7 @@ public:
     static constexpr int HostWidthAtLeast = 100;
     static constexpr int MinimumColumnWidth = 10;
 
-    THostList(THostListModel* entries, const TImageList& images, QWidget* parent);
+    THostList(THostListModel* listModel, const TImageList& images, QWidget* parent);
 
     int SelectedCount() const;
     const wg::TDiscoveryEntry* FirstSelected() const;
