@@ -49,6 +49,8 @@ house_pixels() {
 }
 
 start_program /usr/bin:/bin
+pid=$!
+window=$(program_window "$pid") || exit 1
 rows_shown 3
 # The second row selected by keyboard, which is when a focus frame is drawn too.
 keys_to "$window" shift+Tab Tab Down Down
@@ -62,9 +64,11 @@ check "and larger ones for title bars and task bars that ask for more (${icons//
 wm_class=$(desk xprop -id "$window" WM_CLASS | sed -n 's/.*= "\(.*\)", "\(.*\)"/\2/p')
 check "the window's class ($wm_class) is the desktop entry's StartupWMClass" \
     grep -qxF "StartupWMClass=$wm_class" "$desktop_entry"
-check "light scheme: the program ends cleanly" closes_cleanly
+check "light scheme: the program ends cleanly" closes_cleanly "$pid" "$window"
 
 start_program /usr/bin:/bin "${dark[@]}"
+pid=$!
+window=$(program_window "$pid") || exit 1
 rows_shown 3
 keys_to "$window" shift+Tab Tab Down Down
 shot look-dark-1x "$window"
@@ -76,7 +80,7 @@ check "dark scheme: the button band is the scheme's window colour" \
 check "dark scheme: the rows' text is drawn in the scheme's light text colour" \
     test "$(desk import -window "$window" png:- | convert - -crop "250x30+140+$((17 + 5))" \
         -colorspace gray -format '%[fx:int(maxima * 100)]' info:)" -ge 75
-check "dark scheme: the program ends cleanly" closes_cleanly
+check "dark scheme: the program ends cleanly" closes_cleanly "$pid" "$window"
 
 lab_route_down
 desk env -u QT_QPA_PLATFORM "${dark[@]}" "$program" >"$work/program.log" 2>&1 &
@@ -88,7 +92,7 @@ check "dark scheme: the error box is dark too" \
         grep -o -m1 '#[0-9A-F]\{6\}')" = "$dark_window"
 keys_to "$box" Return
 window=$(wait_visible 'WrenGate Discovery')
-check "after the error box: the program ends cleanly" closes_cleanly
+check "after the error box: the program ends cleanly" closes_cleanly "$pid" "$window"
 lab_route_up
 
 # scale:outer size of the window at that scale
@@ -97,6 +101,8 @@ for scaled in 1.5:675x450 2:900x600; do
     for scheme in light dark; do
         [ "$scheme" = dark ] && env=("${dark[@]}") || env=()
         start_program /usr/bin:/bin QT_SCALE_FACTOR="$scale" "${env[@]}"
+        pid=$!
+        window=$(program_window "$pid") || exit 1
         house_shown
         keys_to "$window" shift+Tab Tab Down Down
         shot "look-$scheme-${scale}x" "$window"
@@ -105,7 +111,7 @@ for scaled in 1.5:675x450 2:900x600; do
         check "$scheme at ${scale}x: the window is ${width}x$height, $size give or take 2" \
             test $((${size%x*} - width)) -le 2 -a $((width - ${size%x*})) -le 2 -a \
             $((${size#*x} - height)) -le 2 -a $((height - ${size#*x})) -le 2
-        check "$scheme at ${scale}x: the program ends cleanly" closes_cleanly
+        check "$scheme at ${scale}x: the program ends cleanly" closes_cleanly "$pid" "$window"
     done
 done
 

@@ -47,6 +47,8 @@ dismiss() {
 }
 
 start_program "$work/empty"
+pid=$!
+window=$(program_window "$pid") || exit 1
 for i in 1 2 3; do lab_wait_lines "$work/dev$i.log" '^request from ' 1; done
 
 lab_route_down
@@ -84,17 +86,19 @@ desk xdotool windowfocus --sync "$window" key --delay 1 --repeat 1000 r
 check "a thousand searches in a row all go out" heard $((before + 1001)) 1 3
 check "and the program is still there" alive
 shot fault-after-thousand-searches "$window"
-check "it still ends cleanly" closes_cleanly
+check "it still ends cleanly" closes_cleanly "$pid" "$window"
 
 kill "${LAB_PIDS[1]}" 2>/dev/null
 lab_wait_udp_port dev1 30718 free
 lab_run dev1 "$work/flood.log" "$wgsim" --device-version 9.9.9.9 --answers 200000
 lab_wait_udp_port dev1 30718
 start_program "$work/empty"
+pid=$!
+window=$(program_window "$pid") || exit 1
 lab_wait_lines "$work/flood.log" '^request from ' 1
 # The flood is reaching the list when its first row shows.
 rows_shown 1
-check "closing during a flood ends the program at once" closes_cleanly 1000
+check "closing during a flood ends the program at once" closes_cleanly "$pid" "$window" 1000
 
 [ "$failures" = 0 ] || { echo "--- last program output"; cat "$work/program.log"; }
 checks_summary

@@ -38,6 +38,8 @@ drag_header() {
 }
 
 start_program "$work/browser:/usr/bin:/bin"
+pid=$!
+window=$(program_window "$pid") || exit 1
 for i in 1 2 3; do lab_wait_lines "$work/dev$i.log" '^request from ' 1; done
 check "the request went out once at start" \
     test "$(cat "$work"/dev*.log | grep -c '^request from ')" = 3
@@ -76,7 +78,7 @@ shot window-swapped "$window"
 drag_header $((width - 20)) 5
 check "dragging Host back to the left brings its picture back" test "$(house_x 2)" -lt 40
 
-check "Alt+C ends the program with status 0 within a second" closes_cleanly 1000
+check "Alt+C ends the program with status 0 within a second" closes_cleanly "$pid" "$window" 1000
 check "no socket of the program outlives it, though the browser it started still runs" \
     test -z "$(ip netns exec "$(lab_ns desk)" ss -Hua)"
 xargs kill <"$work/browser.pids"
@@ -84,6 +86,8 @@ xargs kill <"$work/browser.pids"
 # Failed hand-offs: each attempt shows the error dialog once.
 for opener in nobrowser failing; do
     start_program "$work/$opener"
+    pid=$!
+    window=$(program_window "$pid") || exit 1
     rows_shown 1
     click_row 0
     keys_to "$window" alt+o
@@ -94,7 +98,7 @@ for opener in nobrowser failing; do
     keys_to "$error" Return
     for ((i = 0; i < 50; i++)); do [ -z "$(visible Error)" ] && break; sleep 0.05; done
     check "Enter closes it and the window stays" test -z "$(visible Error)"
-    check "the program still ends cleanly" closes_cleanly
+    check "the program still ends cleanly" closes_cleanly "$pid" "$window"
 done
 
 # No route for the broadcast: the error box comes first, then the window.
@@ -109,7 +113,7 @@ keys_to "$box" Return
 window=$(wait_visible 'WrenGate Discovery')
 check "after the box the window is shown" test -n "$window" -a "$window" != "$box"
 shot no-route-window "$window"
-check "closing ends the program with status 0" closes_cleanly
+check "closing ends the program with status 0" closes_cleanly "$pid" "$window"
 lab_route_up
 
 echo "screenshots: $shots"

@@ -52,41 +52,47 @@ wait_visible() {
         xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
 }
 
-# start_program PATH [NAME=VALUE...]: starts the program with the given PATH and environment; sets
-# `pid` and, once a window shows, `window`. An error box in its place ends the test at once:
-# everything after it would only wait for timeouts.
+# start_program PATH [NAME=VALUE...]: starts the program in the background with the given PATH
+# and environment; $! is its process.
 start_program() {
     desk env -u QT_QPA_PLATFORM PATH="$1" "${@:2}" "$LAB_PROGRAM" >"$work/program.log" 2>&1 &
-    pid=$!
-    window=$(wait_visible 'WrenGate Discovery')
-    if [ -z "$window" ] || desk xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q DIALOG; then
-        echo "FAILED: the program showed an error box or nothing instead of its window"
-        kill "$pid" 2>/dev/null
-        exit 1
-    fi
 }
 
-# Waits at most 10 s for the program to end, then ends it; returns its exit status.
+# program_window PID: prints the program's window once it shows. An error box in its place, or
+# nothing, ends the program and fails: everything after it would only wait for timeouts.
+program_window() {
+    local window
+    window=$(wait_visible 'WrenGate Discovery')
+    if [ -z "$window" ] || desk xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q DIALOG; then
+        echo "FAILED: the program showed an error box or nothing instead of its window" >&2
+        kill "$1" 2>/dev/null
+        return 1
+    fi
+    echo "$window"
+}
+
+# wait_for_exit PID: waits at most 10 s for the program to end, then ends it; returns its exit
+# status.
 wait_for_exit() {
     local i
-    for ((i = 0; i < 1000; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.01; done
-    kill -0 "$pid" 2>/dev/null && kill "$pid"
-    wait "$pid"
+    for ((i = 0; i < 1000; i++)); do kill -0 "$1" 2>/dev/null || break; sleep 0.01; done
+    kill -0 "$1" 2>/dev/null && kill "$1"
+    wait "$1"
 }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# closes_cleanly [MS]: closes the program with Alt+C, as a user does, and says how long it took;
-# true when it ends with status 0, within MS milliseconds when given.
+# closes_cleanly PID WINDOW [MS]: closes the program with Alt+C, as a user does, and says how
+# long it took; true when it ends with status 0, within MS milliseconds when given.
 closes_cleanly() {
     local started status took
-    keys_to "$window" alt+c
+    keys_to "$2" alt+c
     started=$(now_ms)
-    wait_for_exit
+    wait_for_exit "$1"
     status=$?
     took=$(($(now_ms) - started))
     echo "   the program ended with status $status, $took ms after Alt+C"
-    [ "$status" = 0 ] && [ "$took" -lt "${1:-10000}" ]
+    [ "$status" = 0 ] && [ "$took" -lt "${3:-10000}" ]
 }
 
 keys_to() { desk xdotool windowactivate --sync "$1" key "${@:2}"; }
