@@ -56,7 +56,7 @@ check "the opener holds no socket of the program" \
     test "$(grep -c socket: "$work/opener-fds.log")" = 0
 keys_to "$window" alt+r
 check "Refresh shows the three rows again" rows_shown 3
-click_row 3
+click_row below
 desk xlogo >/dev/null 2>&1 &
 other=$(wait_visible xlogo)
 desk xdotool windowactivate --sync "$other"

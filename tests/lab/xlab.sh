@@ -100,19 +100,37 @@ keys_to() { desk xdotool windowactivate --sync "$1" key "${@:2}"; }
 # The visible windows called NAME, one id a line.
 visible() { desk xdotool search --onlyvisible --name "^$1\$"; }
 
-# click_row N: clicks row N of the list at the default scale, as a user does; the row after the
-# last one is the empty space below the rows.
-click_row() { desk xdotool mousemove --window "$window" 60 $((17 + 40 * $1 + 20)) click 1; }
-# The leftmost x of the house's blue on the middle line of a row; nothing when no house is there.
-house_x() {
-    desk import -window "$window" png:- |
-        convert - -crop "x1+0+$((17 + 40 * $1 + 20))" txt:- | grep -m1 -i '#1F5FBF' | cut -d, -f1
+# The houses the list shows, top to bottom, one line each: "LEFT TOP BOTTOM" of the blue of its
+# picture, read from a screenshot of the window.
+houses() {
+    desk import -window "$window" png:- | convert - txt:- |
+        awk -F'[,: ]+' '/#1F5FBF / { print $1, $2 }' | sort -n -k2 |
+        awk 'NR > 1 && $2 > bottom + 8 { print left, top, bottom; left = "" }
+             left == "" { left = $1; top = $2 }
+             { bottom = $2; if ($1 < left) left = $1 }
+             END { if (left != "") print left, top, bottom }'
 }
+# house N: "LEFT TOP BOTTOM" of row N's house (from 0); nothing when the list has no such row.
+house() { houses | sed -n "$(($1 + 1))p"; }
+# The leftmost x of the house's blue in row N.
+house_x() { house "$1" | cut -d' ' -f1; }
 # Waits until the window shows N rows.
 rows_shown() {
     local i
-    for ((i = 0; i < 50; i++)); do [ -n "$(house_x $(($1 - 1)))" ] && return 0; sleep 0.1; done
+    for ((i = 0; i < 50; i++)); do [ "$(houses | wc -l)" -ge "$1" ] && return 0; sleep 0.1; done
     return 1
+}
+# click_row N: clicks row N as a user does, beside its house; `click_row below` clicks the empty
+# space under the last row.
+click_row() {
+    local left top bottom
+    if [ "$1" = below ]; then
+        read -r left top bottom < <(houses | tail -n 1)
+        top=$((bottom + 30)) bottom=$((bottom + 30))
+    else
+        read -r left top bottom < <(house "$1")
+    fi
+    desk xdotool mousemove --window "$window" $((left + 50)) $(((top + bottom) / 2)) click 1
 }
 
 shot() { desk import -window "${2:-root}" "$shots/$1.png"; }
