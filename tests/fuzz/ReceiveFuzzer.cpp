@@ -3,6 +3,7 @@
 // second sender, whose entry shows that the listener has handled the input.
 
 #include "DiscoverySocket.h"
+#include "UDPSocket.h"
 
 #include <condition_variable>
 #include <cstdlib>
