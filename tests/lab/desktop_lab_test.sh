@@ -32,29 +32,25 @@ pixel() {
     desk import -window "$window" png:- | convert - -crop "1x1+$1+$2" txt:- |
         grep -o -m1 '#[0-9A-F]\{6\}'
 }
-# count_pixels COLOUR [GEOMETRY]: how many pixels of the window, or of a part of it, have the colour.
-count_pixels() {
-    desk import -window "$window" png:- | convert - ${2:+-crop "$2"} txt:- | grep -c -i "$1 "
-}
-# Waits until the window shows a house, at whatever scale.
-house_shown() {
-    local i
-    for ((i = 0; i < 50; i++)); do [ "$(count_pixels '#1F5FBF')" -gt 0 ] && return 0; sleep 0.1; done
-    return 1
-}
-# The places of the house's own colours in a row, relative to the row.
+# The places of the house's own colours in row N, relative to the house.
 house_pixels() {
-    desk import -window "$window" png:- | convert - -crop "40x40+0+$((17 + 40 * $1))" txt:- |
+    local left top bottom
+    read -r left top bottom < <(house "$1")
+    desk import -window "$window" png:- | convert - -crop "32x32+$left+$top" txt:- |
         grep -i -E '#(1F5FBF|0D3A80|CFE3FF|2F7DE0) ' | cut -d: -f1
+}
+# shoot_selected NAME: waits for the three rows, selects the second by keyboard, which is when a
+# focus frame is drawn too, and keeps a screenshot called NAME.
+shoot_selected() {
+    rows_shown 3
+    keys_to "$window" shift+Tab Tab Down Down
+    shot "$1" "$window"
 }
 
 start_program /usr/bin:/bin
 pid=$!
 window=$(program_window "$pid") || exit 1
-rows_shown 3
-# The second row selected by keyboard, which is when a focus frame is drawn too.
-keys_to "$window" shift+Tab Tab Down Down
-shot look-light-1x "$window"
+shoot_selected look-light-1x
 check "the house is drawn the same in a selected and an unselected row" \
     test -n "$(house_pixels 0)" -a "$(house_pixels 0)" = "$(house_pixels 1)"
 icons=$(desk xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr -d 'Icon ()')
@@ -69,9 +65,7 @@ check "light scheme: the program ends cleanly" closes_cleanly "$pid" "$window"
 start_program /usr/bin:/bin "${dark[@]}"
 pid=$!
 window=$(program_window "$pid") || exit 1
-rows_shown 3
-keys_to "$window" shift+Tab Tab Down Down
-shot look-dark-1x "$window"
+shoot_selected look-dark-1x
 check "dark scheme: the list's empty part is the scheme's base colour" \
     test "$(pixel 200 $((17 + 40 * 3 + 30)))" = "$dark_base"
 check "dark scheme: the button band is the scheme's window colour" \
@@ -103,9 +97,7 @@ for scaled in 1.5:675x450 2:900x600; do
         start_program /usr/bin:/bin QT_SCALE_FACTOR="$scale" "${env[@]}"
         pid=$!
         window=$(program_window "$pid") || exit 1
-        house_shown
-        keys_to "$window" shift+Tab Tab Down Down
-        shot "look-$scheme-${scale}x" "$window"
+        shoot_selected "look-$scheme-${scale}x"
         read -r _ _ width height < <(outer_geometry "$window")
         # The frame is in whole pixels of the screen, the client area in whole scaled pixels.
         check "$scheme at ${scale}x: the window is ${width}x$height, $size give or take 2" \
