@@ -2,6 +2,8 @@
 
 #include "CommandLine.h"
 
+#include <cmath>
+
 std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options) {
     CLI::App app("Finds the WrenGate devices that answer a broadcast on this machine's network\n"
                  "and prints one line per answer: the device's address, a tab, its version, a\n"

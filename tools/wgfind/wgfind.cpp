@@ -129,8 +129,8 @@ int Find(const TFindOptions& options) {
             continue;
         }
         // Short waits so that an interrupt ends the search at once.
-        const auto until = std::min({sent < options.Repeat ? nextRequest : listenUntil,
-                                     now + std::chrono::milliseconds(50)});
+        const auto until = std::min(sent < options.Repeat ? nextRequest : listenUntil,
+                                    now + std::chrono::milliseconds(50));
         arrived.wait_until(guard, until, [&] { return !replies.empty(); });
         printArrived(guard);
     }
