@@ -17,6 +17,9 @@ struct TNetworkInterface {
     std::optional<std::array<std::uint8_t, 4>> Broadcast;
     bool Up = false;
     bool Loopback = false;
+
+    // A request sent through it reaches the devices on its link.
+    bool CanBroadcast() const { return Up && Broadcast && !Loopback; }
 };
 
 std::vector<TNetworkInterface> ListIPv4Interfaces();

@@ -38,7 +38,7 @@ bool Diagnose(std::ostream& out) {
         out << "The discovery broadcast leaves through " << *leavesThrough << ".\n";
         std::size_t others = 0;
         for (const wg::TNetworkInterface& found : interfaces)
-            others += found.Up && found.Broadcast && !found.Loopback ? 1 : 0;
+            others += found.CanBroadcast() ? 1 : 0;
         if (others > 1)
             out << "Hint: devices behind the other adapters do not hear it; "
                    "try wgfind --each-interface.\n";

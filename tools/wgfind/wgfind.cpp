@@ -32,17 +32,13 @@ struct EOutput : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-bool CanBroadcast(const wg::TNetworkInterface& found) {
-    return found.Up && found.Broadcast && !found.Loopback;
-}
-
 // The interfaces a request goes through, each once: 0 lets the routes choose.
 std::vector<unsigned> RequestInterfaces(const TFindOptions& options) {
     if (!options.EachInterface && options.Interface.empty())
         return {0};
     std::vector<unsigned> indexes;
     for (const wg::TNetworkInterface& found : wg::ListIPv4Interfaces())
-        if (CanBroadcast(found) && (options.Interface.empty() || found.Name == options.Interface))
+        if (found.CanBroadcast() && (options.Interface.empty() || found.Name == options.Interface))
             indexes.push_back(found.Index);
     // An interface with several addresses is listed once for each.
     std::sort(indexes.begin(), indexes.end());
