@@ -1,6 +1,7 @@
 #include "HostList.h"
 
 #include "HostListModel.h"
+#include "TreeViewRowLayout.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -61,6 +62,7 @@ const wg::TDiscoveryEntry* THostList::FirstSelected() const {
 
 void THostList::reset() {
     QTreeView::reset();
+    ReleaseRowLayout(*this);
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
 }
