@@ -55,9 +55,11 @@ int THostList::SelectedCount() const {
     return selectionModel()->hasSelection() ? 1 : 0;
 }
 
-const wg::TDiscoveryEntry* THostList::FirstSelected() const {
+std::optional<wg::TDiscoveryEntry> THostList::FirstSelected() const {
     const QModelIndexList rows = selectionModel()->selectedRows();
-    return rows.isEmpty() ? nullptr : &ListModel->Entry(rows.first().row());
+    if (rows.isEmpty())
+        return std::nullopt;
+    return ListModel->Entry(rows.first().row());
 }
 
 void THostList::reset() {

@@ -6,6 +6,8 @@
 
 #include <QTreeView>
 
+#include <optional>
+
 class THostListModel;
 
 // The flat two-column list of found devices: one selected row at most, which is also the
@@ -21,7 +23,7 @@ public:
     THostList(THostListModel* listModel, const TImageList& images, QWidget* parent);
 
     int SelectedCount() const;
-    const wg::TDiscoveryEntry* FirstSelected() const;
+    std::optional<wg::TDiscoveryEntry> FirstSelected() const;
 
     void reset() override;
     // Typed characters would jump to a row whose text starts with them; they do nothing here.

@@ -16,9 +16,11 @@ void THostListModel::Clear() {
     beginResetModel();
     Rows.clear();
     Rows.shrink_to_fit();
+    Texts.clear();
+    Texts.shrink_to_fit();
     endResetModel();
 #ifdef __GLIBC__
-    // glibc keeps the freed texts of a long list inside the process; hand them back.
+    // glibc keeps freed blocks below its mapping threshold inside the process; hand them back.
     malloc_trim(0);
 #endif
 }
@@ -29,13 +31,29 @@ void THostListModel::Append(std::span<const wg::TDiscoveryEntry> entries) {
         return;
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(kept.size()) - 1);
-    Rows.insert(Rows.end(), kept.begin(), kept.end());
+    for (const wg::TDiscoveryEntry& entry : kept) {
+        Rows.push_back({Texts.size(), static_cast<std::uint32_t>(entry.Host.size()),
+                        static_cast<std::uint32_t>(entry.Version.size())});
+        Texts += entry.Host;
+        Texts += entry.Version;
+    }
     endInsertRows();
 }
 
+std::string_view THostListModel::Text(int row, int column) const {
+    const TRow& at = Rows[static_cast<std::size_t>(row)];
+    const std::string_view texts(Texts);
+    return column == HostColumn ? texts.substr(at.TextAt, at.HostSize)
+                                : texts.substr(at.TextAt + at.HostSize, at.VersionSize);
+}
+
+wg::TDiscoveryEntry THostListModel::Entry(int row) const {
+    return {std::string(Text(row, HostColumn)), std::string(Text(row, VersionColumn))};
+}
+
 QString THostListModel::VTSGetText(int row, int column) const {
-    const wg::TDiscoveryEntry& entry = Entry(row);
-    return QString::fromStdString(column == HostColumn ? entry.Host : entry.Version);
+    const std::string_view text = Text(row, column);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 int THostListModel::VTSGetImageIndex(int column) const {

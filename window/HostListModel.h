@@ -4,7 +4,10 @@
 
 #include <QAbstractTableModel>
 
+#include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // The window's entry list: every device delivered since the last search, in arrival order, up
@@ -23,7 +26,7 @@ public:
     void Clear();
     // Entries beyond the capacity are dropped until the next Clear.
     void Append(std::span<const wg::TDiscoveryEntry> entries);
-    const wg::TDiscoveryEntry& Entry(int row) const { return Rows[static_cast<std::size_t>(row)]; }
+    wg::TDiscoveryEntry Entry(int row) const;
 
     QString VTSGetText(int row, int column) const;
     int VTSGetImageIndex(int column) const;
@@ -36,6 +39,18 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    // Where a row's two texts lie in Texts, the host's first, the version's right after it.
+    struct TRow {
+        std::size_t TextAt;
+        std::uint32_t HostSize;
+        std::uint32_t VersionSize;
+    };
+
+    std::string_view Text(int row, int column) const;
+
     std::size_t Capacity;
-    std::vector<wg::TDiscoveryEntry> Rows;
+    // A million rows live in two allocations rather than one or more each, so that emptying a
+    // full list takes no time worth noticing and leaves nothing scattered behind.
+    std::vector<TRow> Rows;
+    std::string Texts;
 };

@@ -116,7 +116,7 @@ void TWrenGateDiscoveryDialog::actRefreshExecute() {
 }
 
 void TWrenGateDiscoveryDialog::actConnectExecute() {
-    const wg::TDiscoveryEntry* selected = VTS->FirstSelected();
+    const std::optional<wg::TDiscoveryEntry> selected = VTS->FirstSelected();
     if (!selected)
         return;
     const QUrl address(QStringLiteral("http://%1/").arg(QString::fromStdString(selected->Host)));
