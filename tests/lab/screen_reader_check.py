@@ -12,40 +12,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-TITLE = "WrenGate Discovery"
-failures = 0
-
-
-def check(description, passed, seen=""):
-    global failures
-    print(("ok: " if passed else "FAILED: ") + description + (f" (saw {seen!r})" if seen else ""))
-    failures += 0 if passed else 1
-
-
-def descendants(node):
-    for child in node:
-        if child is not None:
-            yield child
-            yield from descendants(child)
-
-
-def find_frame(deadline):
-    while time.monotonic() < deadline:
-        for app in pyatspi.Registry.getDesktop(0):
-            for window in app or []:
-                if window is not None and window.name == TITLE:
-                    return window
-        time.sleep(0.2)
-    return None
-
-
-def find_list(frame, deadline):
-    while time.monotonic() < deadline:
-        for node in descendants(frame):
-            if node.getRoleName() in ("tree table", "table", "tree") and node.childCount > 2:
-                return node
-        time.sleep(0.2)
-    return None
+from atspi_lab import TITLE, check, find_frame, find_list
+import atspi_lab
 
 
 def focus_names_after(keys):
@@ -76,7 +44,7 @@ def main():
             return
         check("it is a frame, as application windows are", frame.getRoleName() == "frame",
               frame.getRoleName())
-        devices = find_list(frame, deadline)
+        devices = find_list(frame, deadline, rows_at_least=1)
         check("the list of devices is there with its rows", devices is not None)
         if devices is None:
             return
@@ -91,4 +59,4 @@ def main():
 
 
 main()
-sys.exit(failures)
+sys.exit(atspi_lab.failures)
