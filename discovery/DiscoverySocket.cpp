@@ -1,5 +1,6 @@
 #include "DiscoverySocket.h"
 
+#include "LimitedBroadcast.h"
 #include "SocketPlatform.h"
 #include "UDPSocket.h"
 
@@ -44,7 +45,7 @@ void TDiscoverySocket::Open() {
     TListener& parts = *Parts;
     try {
         parts.Socket.emplace();
-        parts.Socket->Bind(TEndpoint{{0, 0, 0, 0}, 0});
+        parts.Socket->Bind(TEndpoint{{0, 0, 0, 0}, Options.LocalPort});
         Local = parts.Socket->LocalEndpoint();
         parts.Waiter.emplace(parts.Socket->Native());
         parts.StopRequested = false;
@@ -61,7 +62,10 @@ void TDiscoverySocket::Open() {
 void TDiscoverySocket::SendRequest(unsigned throughInterface) {
     if (!Parts->Socket)
         throw std::logic_error("The discovery socket is not open.");
-    Parts->Socket->SendTo(DiscoveryRequest, Options.RequestDestination, throughInterface);
+    if (throughInterface == 0 && Options.RequestDestination.Address == BroadcastDestination.Address)
+        SendLimitedBroadcast(*Parts->Socket, DiscoveryRequest, Options.RequestDestination);
+    else
+        Parts->Socket->SendTo(DiscoveryRequest, Options.RequestDestination, throughInterface);
 }
 
 void TDiscoverySocket::Close() {

@@ -13,6 +13,8 @@ struct TDiscoveryOptions {
     TEndpoint RequestDestination = BroadcastDestination;
     // Tells the handler which local interface each reply arrived on.
     bool ReportArrivalInterface = false;
+    // 0 lets the system pick a free port.
+    std::uint16_t LocalPort = 0;
 };
 
 // The discovery exchange's socket: the request leaves from it and the replies come back to it,
@@ -29,7 +31,8 @@ public:
     TDiscoverySocket& operator=(const TDiscoverySocket&) = delete;
 
     void Open();
-    // A non-zero interface index sends the request through that interface only.
+    // A non-zero interface index sends the request through that interface only; otherwise the
+    // limited broadcast goes where it reaches the machine's links.
     void SendRequest(unsigned throughInterface = 0);
     // After Close returns the handler is never called again.
     void Close();

@@ -6,9 +6,12 @@
 
 namespace wg {
 
-// An IPv4 address and UDP port, address bytes in network order.
+// An IPv4 address, bytes in network order.
+using TAddress = std::array<std::uint8_t, 4>;
+
+// An IPv4 address and UDP port.
 struct TEndpoint {
-    std::array<std::uint8_t, 4> Address{};
+    TAddress Address{};
     std::uint16_t Port = 0;
 
     friend bool operator==(const TEndpoint&, const TEndpoint&) = default;

@@ -24,6 +24,29 @@ struct TNetworkInterface {
 
 std::vector<TNetworkInterface> ListIPv4Interfaces();
 
+// The indexes of the interfaces that can carry a broadcast, each once however many addresses it
+// has, in index order.
+std::vector<unsigned> BroadcastInterfaces(const std::vector<TNetworkInterface>& interfaces);
+
+// Whether the interface with this index can carry a broadcast.
+bool CanBroadcastThrough(const std::vector<TNetworkInterface>& interfaces, unsigned index);
+
+// Where the routes, policy rules included, send the limited broadcast 255.255.255.255.
+struct TBroadcastRoute {
+    enum class TState {
+        // Through Interface.
+        Routed,
+        // There is no route for it.
+        NoRoute,
+        // The system does not say.
+        Unknown,
+    };
+    TState State = TState::Unknown;
+    unsigned Interface = 0;
+};
+
+TBroadcastRoute RouteOfLimitedBroadcast();
+
 // The interface's name, or its number as text when it has none that is known.
 std::string InterfaceName(unsigned index);
 

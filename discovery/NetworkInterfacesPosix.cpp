@@ -5,8 +5,12 @@
 #include <cerrno>
 #include <cstring>
 #include <ifaddrs.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace wg {
 
@@ -19,7 +23,85 @@ std::array<std::uint8_t, 4> AddressBytes(const sockaddr* address) {
     return bytes;
 }
 
+// A descriptor closed when the scope ends.
+class TDescriptor {
+public:
+    explicit TDescriptor(int descriptor)
+        : Descriptor(descriptor) {}
+    ~TDescriptor() {
+        if (Descriptor >= 0)
+            ::close(Descriptor);
+    }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+
+    int Get() const { return Descriptor; }
+
+private:
+    int Descriptor;
+};
+
+// The interface of a route message, or 0 when it names none.
+unsigned OutputInterface(const nlmsghdr* answer) {
+    const auto* route = static_cast<const rtmsg*>(NLMSG_DATA(answer));
+    int left = static_cast<int>(RTM_PAYLOAD(answer));
+    for (const rtattr* attribute = RTM_RTA(route); RTA_OK(attribute, left);
+         attribute = RTA_NEXT(attribute, left)) {
+        if (attribute->rta_type == RTA_OIF && RTA_PAYLOAD(attribute) >= sizeof(int)) {
+            int index = 0;
+            std::memcpy(&index, RTA_DATA(attribute), sizeof index);
+            return static_cast<unsigned>(index);
+        }
+    }
+    return 0;
+}
+
 } // namespace
+
+TBroadcastRoute RouteOfLimitedBroadcast() {
+    // Asked as `ip route get 255.255.255.255` asks: the answer follows the policy rules too, which
+    // is how full-tunnel VPNs take the default route, and which the main table alone does not show.
+    const TDescriptor link(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE));
+    if (link.Get() < 0)
+        return {};
+    alignas(nlmsghdr) char request[NLMSG_SPACE(sizeof(rtmsg)) + RTA_SPACE(4)] = {};
+    auto* header = reinterpret_cast<nlmsghdr*>(request);
+    header->nlmsg_len = NLMSG_SPACE(sizeof(rtmsg)) + RTA_LENGTH(4);
+    header->nlmsg_type = RTM_GETROUTE;
+    header->nlmsg_flags = NLM_F_REQUEST;
+    header->nlmsg_seq = 1;
+    auto* route = static_cast<rtmsg*>(NLMSG_DATA(header));
+    route->rtm_family = AF_INET;
+    route->rtm_dst_len = 32;
+    auto* destination = reinterpret_cast<rtattr*>(request + NLMSG_SPACE(sizeof(rtmsg)));
+    destination->rta_type = RTA_DST;
+    destination->rta_len = RTA_LENGTH(4);
+    std::memset(RTA_DATA(destination), 0xFF, 4);
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(link.Get(), request, header->nlmsg_len, 0, reinterpret_cast<sockaddr*>(&kernel),
+                 sizeof kernel) < 0)
+        return {};
+
+    alignas(nlmsghdr) char reply[8192];
+    const ssize_t received = ::recv(link.Get(), reply, sizeof reply, 0);
+    const auto* answer = reinterpret_cast<const nlmsghdr*>(reply);
+    if (received < static_cast<ssize_t>(NLMSG_SPACE(sizeof(nlmsgerr))) ||
+        answer->nlmsg_len > static_cast<std::size_t>(received))
+        return {};
+    if (answer->nlmsg_type == NLMSG_ERROR) {
+        const int code = -static_cast<const nlmsgerr*>(NLMSG_DATA(answer))->error;
+        if (code == ENETUNREACH || code == EHOSTUNREACH)
+            return {TBroadcastRoute::TState::NoRoute};
+        return {};
+    }
+    if (answer->nlmsg_type != RTM_NEWROUTE)
+        return {};
+    const unsigned index = OutputInterface(answer);
+    if (index == 0)
+        return {};
+    return {TBroadcastRoute::TState::Routed, index};
+}
 
 std::vector<TNetworkInterface> ListIPv4Interfaces() {
     ifaddrs* first = nullptr;

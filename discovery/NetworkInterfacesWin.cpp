@@ -57,6 +57,12 @@ std::vector<TNetworkInterface> ListIPv4Interfaces() {
     return interfaces;
 }
 
+TBroadcastRoute RouteOfLimitedBroadcast() {
+    // Windows gives the limited broadcast an on-link route on every adapter, so the routes'
+    // choice is left to the system.
+    return {};
+}
+
 std::string InterfaceName(unsigned index) {
     for (const TNetworkInterface& found : ListIPv4Interfaces())
         if (found.Index == index)

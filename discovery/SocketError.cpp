@@ -58,7 +58,7 @@ std::string SocketErrorText(int code) {
 }
 
 void ThrowSocketError(int code) {
-    throw ESocketError(SocketErrorText(code));
+    throw ESocketError(SocketErrorText(code), ClassifySocketError(code));
 }
 
 } // namespace wg

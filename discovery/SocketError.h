@@ -6,12 +6,6 @@
 
 namespace wg {
 
-// Every failure of the discovery socket that reaches the user.
-class ESocketError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // What a system socket error code means, independent of the platform's numbering.
 enum class TSocketFault {
     Other,
@@ -34,6 +28,17 @@ enum class TSocketFault {
     TimedOut,
     TooManySockets,
     WouldBlock,
+};
+
+// Every failure of the discovery socket that reaches the user.
+class ESocketError : public std::runtime_error {
+public:
+    explicit ESocketError(const std::string& message, TSocketFault fault = TSocketFault::Other)
+        : std::runtime_error(message)
+        , Fault(fault) {}
+
+    // What the system reported, where the failure came from a system call.
+    TSocketFault Fault;
 };
 
 // Implemented by the platform layer.

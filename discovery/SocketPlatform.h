@@ -45,16 +45,22 @@ void ShutdownSending(NativeSocket socket);
 // Asks the system to report the interface each datagram arrives on, where it can.
 bool EnableArrivalInterface(NativeSocket socket);
 
+// Where a datagram came in, as far as the socket reports it: the index of the interface and the
+// address it was sent to, both 0 where the socket does not tell.
+struct TArrival {
+    unsigned Interface = 0;
+    in_addr Destination{};
+};
+
 // Bytes sent, or -1 with LastSocketError() set. A non-zero interface index sends through that
-// interface whatever the routes say.
+// interface whatever the routes say; a non-zero source address sends from that local address.
 long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to,
-                  unsigned throughInterface);
+                  unsigned throughInterface, const in_addr& source);
 
 // The datagram's length, or nothing when the receive failed or the datagram was longer than the
-// buffer (then it is dropped whole). The index of the interface it arrived on is set when the
-// socket reports it, and 0 otherwise.
+// buffer (then it is dropped whole).
 std::optional<std::size_t> ReceiveDatagram(NativeSocket socket, std::span<std::byte> buffer,
-                                           sockaddr_in& from, unsigned& arrivalInterface);
+                                           sockaddr_in& from, TArrival& arrival);
 
 // Waits for a socket to become readable; another thread can end the wait at once with Wake.
 class TSocketWaiter {

@@ -82,8 +82,8 @@ bool EnableArrivalInterface(NativeSocket socket) {
 }
 
 long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to,
-                  unsigned throughInterface) {
-    if (throughInterface == 0)
+                  unsigned throughInterface, const in_addr& source) {
+    if (throughInterface == 0 && source.s_addr == INADDR_ANY)
         return ::sendto(socket, payload.data(), payload.size(), 0,
                         reinterpret_cast<const sockaddr*>(&to), sizeof to);
     iovec data{const_cast<std::byte*>(payload.data()), payload.size()};
@@ -101,12 +101,13 @@ long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const
     header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
     in_pktinfo info{};
     info.ipi_ifindex = static_cast<int>(throughInterface);
+    info.ipi_spec_dst = source;
     std::memcpy(CMSG_DATA(header), &info, sizeof info);
     return ::sendmsg(socket, &message, 0);
 }
 
 std::optional<std::size_t> ReceiveDatagram(NativeSocket socket, std::span<std::byte> buffer,
-                                           sockaddr_in& from, unsigned& arrivalInterface) {
+                                           sockaddr_in& from, TArrival& arrival) {
     iovec data{buffer.data(), buffer.size()};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
     msghdr message{};
@@ -120,13 +121,14 @@ std::optional<std::size_t> ReceiveDatagram(NativeSocket socket, std::span<std::b
     const ssize_t received = ::recvmsg(socket, &message, MSG_TRUNC);
     if (received < 0 || static_cast<std::size_t>(received) > buffer.size())
         return std::nullopt;
-    arrivalInterface = 0;
+    arrival = {};
     for (cmsghdr* header = CMSG_FIRSTHDR(&message); header;
          header = CMSG_NXTHDR(&message, header)) {
         if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
             in_pktinfo info{};
             std::memcpy(&info, CMSG_DATA(header), sizeof info);
-            arrivalInterface = static_cast<unsigned>(info.ipi_ifindex);
+            arrival.Interface = static_cast<unsigned>(info.ipi_ifindex);
+            arrival.Destination = info.ipi_addr;
         }
     }
     return static_cast<std::size_t>(received);

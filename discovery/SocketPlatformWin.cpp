@@ -118,8 +118,8 @@ bool EnableArrivalInterface(NativeSocket) {
 }
 
 long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to,
-                  unsigned throughInterface) {
-    if (throughInterface != 0) {
+                  unsigned throughInterface, const in_addr& source) {
+    if (throughInterface != 0 || source.s_addr != INADDR_ANY) {
         WSASetLastError(WSAEOPNOTSUPP);
         return -1;
     }
@@ -129,8 +129,8 @@ long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const
 }
 
 std::optional<std::size_t> ReceiveDatagram(NativeSocket socket, std::span<std::byte> buffer,
-                                           sockaddr_in& from, unsigned& arrivalInterface) {
-    arrivalInterface = 0;
+                                           sockaddr_in& from, TArrival& arrival) {
+    arrival = {};
     int fromLength = sizeof from;
     // An oversize datagram fails with WSAEMSGSIZE and a connection-reset report with
     // WSAECONNRESET; both are dropped like any other failed receive.

@@ -62,6 +62,13 @@ void TUDPSocket::EnableBroadcast() {
         ThrowSocketError(platform::LastSocketError());
 }
 
+void TUDPSocket::EnableAddressReuse() {
+    const int reuse = 1;
+    if (::setsockopt(Socket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse),
+                     sizeof reuse) != 0)
+        ThrowSocketError(platform::LastSocketError());
+}
+
 void TUDPSocket::EnableArrivalInterface() {
     if (!platform::EnableArrivalInterface(Socket))
         ThrowSocketError(platform::LastSocketError());
@@ -74,9 +81,9 @@ void TUDPSocket::Connect(const TEndpoint& destination) {
 }
 
 void TUDPSocket::SendTo(std::span<const std::byte> payload, const TEndpoint& destination,
-                        unsigned throughInterface) {
-    const long sent =
-        platform::SendDatagram(Socket, payload, ToSockaddr(destination), throughInterface);
+                        unsigned throughInterface, const TAddress& source) {
+    const long sent = platform::SendDatagram(Socket, payload, ToSockaddr(destination),
+                                             throughInterface, ToSockaddr({source, 0}).sin_addr);
     if (sent < 0) {
         const int code = platform::LastSocketError();
         if (ClassifySocketError(code) == TSocketFault::MessageTooLong)
@@ -89,11 +96,14 @@ void TUDPSocket::SendTo(std::span<const std::byte> payload, const TEndpoint& des
 
 std::optional<TUDPSocket::TReceived> TUDPSocket::ReceiveFrom(std::span<std::byte> buffer) {
     sockaddr_in from{};
-    unsigned arrival = 0;
+    platform::TArrival arrival;
     const auto size = platform::ReceiveDatagram(Socket, buffer, from, arrival);
     if (!size)
         return std::nullopt;
-    return TReceived{*size, FromSockaddr(from), arrival};
+    sockaddr_in destination{};
+    destination.sin_addr = arrival.Destination;
+    return TReceived{*size, FromSockaddr(from), arrival.Interface,
+                     FromSockaddr(destination).Address};
 }
 
 void TUDPSocket::ShutdownSending() {

@@ -15,8 +15,10 @@ public:
     struct TReceived {
         std::size_t Size = 0;
         TEndpoint Sender;
-        // Index of the interface the datagram arrived on; 0 unless EnableArrivalInterface ran.
+        // Index of the interface the datagram arrived on, and the address it was sent to; 0
+        // unless EnableArrivalInterface ran.
         unsigned Interface = 0;
+        TAddress Destination{};
     };
 
     TUDPSocket();
@@ -27,13 +29,16 @@ public:
     void Bind(const TEndpoint& local);
     TEndpoint LocalEndpoint() const;
     void EnableBroadcast();
+    // Lets other sockets bind the same port; a broadcast reaches each of them.
+    void EnableAddressReuse();
     void EnableArrivalInterface();
     // Fixes the destination without sending anything, so that LocalEndpoint tells which local
     // address the routes pick for it.
     void Connect(const TEndpoint& destination);
-    // A non-zero interface index sends through that interface whatever the routes say.
+    // A non-zero interface index sends through that interface whatever the routes say; a
+    // non-zero source sends from that local address.
     void SendTo(std::span<const std::byte> payload, const TEndpoint& destination,
-                unsigned throughInterface = 0);
+                unsigned throughInterface = 0, const TAddress& source = {});
     // Nothing when the receive failed or the datagram did not fit the buffer.
     std::optional<TReceived> ReceiveFrom(std::span<std::byte> buffer);
     void ShutdownSending();

@@ -76,7 +76,7 @@ check "dark scheme: the rows' text is drawn in the scheme's light text colour" \
         -colorspace gray -format '%[fx:int(maxima * 100)]' info:)" -ge 75
 check "dark scheme: the program ends cleanly" closes_cleanly "$pid" "$window"
 
-lab_route_down
+lab_unplug
 desk env -u QT_QPA_PLATFORM "${dark[@]}" "$program" >"$work/program.log" 2>&1 &
 pid=$!
 box=$(wait_visible 'WrenGate Discovery')
@@ -87,7 +87,7 @@ check "dark scheme: the error box is dark too" \
 keys_to "$box" Return
 window=$(wait_visible 'WrenGate Discovery')
 check "after the error box: the program ends cleanly" closes_cleanly "$pid" "$window"
-lab_route_up
+lab_plug
 
 # scale:outer size of the window at that scale
 for scaled in 1.5:675x450 2:900x600; do

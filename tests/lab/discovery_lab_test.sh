@@ -30,14 +30,14 @@ for i in 1 2 3; do
         grep -qx "request from $(lab_desk_address):$port 00 00 00 00 57 47 00 00" "$work/dev$i.log"
 done
 
-lab_route_down
+lab_unplug
 echo send >&$to_probe
-check "without a route the search fails with the unreachable-network text" \
+check "with loopback only the search fails with the unreachable-network text" \
     lab_wait_lines "$work/probe.log" '^error Socket Error # 101\\r\\nNetwork is unreachable\.$' 1
 
-lab_route_up
+lab_plug
 echo send >&$to_probe
-check "with the route back the same socket sends again" lab_wait_lines "$work/probe.log" '^sent$' 2
+check "with the adapter back the same socket sends again" lab_wait_lines "$work/probe.log" '^sent$' 2
 check "and the devices answer again" lab_wait_lines "$work/probe.log" '^entry ' 6
 echo quit >&$to_probe
 exec {to_probe}>&-

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Faults in the lab while the program runs under a real X server: the route goes and comes back,
+# Faults in the lab while the program runs under a real X server: the adapter goes and comes back,
 # a device vanishes in the middle of a search, the link goes down and up, a thousand searches in
 # a row, and the window closed during a flood. The program must stay usable and end cleanly.
 set -u
@@ -51,16 +51,16 @@ pid=$!
 window=$(program_window "$pid") || exit 1
 for i in 1 2 3; do lab_wait_lines "$work/dev$i.log" '^request from ' 1; done
 
-lab_route_down
+lab_unplug
 keys_to "$window" alt+r
 box=$(error_box)
-check "Refresh without a route shows the error box" test -n "$box"
+check "Refresh with loopback only shows the error box" test -n "$box"
 shot fault-no-route
 dismiss "$box"
 check "the window stays, alone" test "$(visible 'WrenGate Discovery')" = "$window"
-lab_route_up
+lab_plug
 keys_to "$window" alt+r
-check "with the route back Refresh reaches every device again" heard 2 1 2 3
+check "with the adapter back Refresh reaches every device again" heard 2 1 2 3
 
 keys_to "$window" alt+r
 lab_wait_lines "$work/dev2.log" '^request from ' 3

@@ -120,6 +120,32 @@ lab_up_wide() {
 
 lab_route_up() { ip -n "$(lab_ns desk)" route replace default dev eth0; }
 lab_route_down() { ip -n "$(lab_ns desk)" route del default; }
+lab_desk_adapters() {
+    ip -n "$(lab_ns desk)" -o link show | awk -F': ' '$2 ~ /^eth/ {sub(/@.*/, "", $2); print $2}'
+}
+# The desk host with loopback only: every adapter down, so nothing can carry a broadcast.
+lab_unplug() {
+    local adapter
+    for adapter in $(lab_desk_adapters); do ip -n "$(lab_ns desk)" link set "$adapter" down; done
+}
+lab_plug() {
+    local adapter
+    for adapter in $(lab_desk_adapters); do ip -n "$(lab_ns desk)" link set "$adapter" up; done
+    lab_route_up
+}
+# lab_vpn_up LOGDIR: a full-tunnel VPN's adapter on the desk host, tun0, point-to-point and
+# running, as a VPN client that holds it open keeps it; the caller routes into it.
+lab_vpn_up() {
+    lab_run desk "$1/tun0.log" python3 -c '
+import fcntl, os, signal, struct
+tun = os.open("/dev/net/tun", os.O_RDWR)
+fcntl.ioctl(tun, 0x400454CA, struct.pack("16sH", b"tun0", 0x0001 | 0x1000))  # TUNSETIFF: IFF_TUN | IFF_NO_PI
+print("open", flush=True)
+signal.pause()'
+    lab_wait_lines "$1/tun0.log" '^open$' 1 || return 1
+    ip -n "$(lab_ns desk)" addr add 10.239.0.2 peer 10.239.0.1 dev tun0
+    ip -n "$(lab_ns desk)" link set tun0 up
+}
 lab_device_address() { echo "${LAB_DEVICES[$1]}"; }
 lab_desk_address() { echo "${LAB_SUBNETS[0]}.1"; }
 

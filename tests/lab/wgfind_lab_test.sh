@@ -147,14 +147,14 @@ kill -TERM "$finder"
 wait "$finder"
 check "SIGTERM ends it with status 143" test $? = 143
 
-lab_route_down
+lab_unplug
 wgfind_on_desk --timeout 1 2>"$work/noroute.err"
-check "without a route it fails with status 2" test $? = 2
+check "with loopback only it fails with status 2" test $? = 2
 check "and says so in one line" \
     grep -qx "wgfind: Socket Error # 101 Network is unreachable." "$work/noroute.err"
 wgfind_on_desk --diagnose >/dev/null
-check "--diagnose without a route ends with status 1" test $? = 1
-lab_route_up
+check "--diagnose with loopback only ends with status 1" test $? = 1
+lab_plug
 
 for pid in "${LAB_PIDS[@]}"; do kill "$pid"; done
 wgfind_on_desk --timeout 1 >"$work/none.out"

@@ -2,7 +2,7 @@
 # End to end in the lab, as a user would: the program on the desk host under a real X server
 # with a window manager finds three simulated devices with addresses as wide as IPv4 gets, is
 # driven by keyboard and mouse, opens devices in the "browser", swaps the columns, shows failed
-# hand-offs, reports a missing route, and closes.
+# hand-offs, reports a broadcast that nothing can carry, and closes.
 set -u
 wgsim=$1 program=$2 shots=$3
 here=$(dirname "$0")
@@ -101,8 +101,8 @@ for opener in nobrowser failing; do
     check "the program still ends cleanly" closes_cleanly "$pid" "$window"
 done
 
-# No route for the broadcast: the error box comes first, then the window.
-lab_route_down
+# Nothing can carry the broadcast: the error box comes first, then the window.
+lab_unplug
 desk env -u QT_QPA_PLATFORM PATH="$work/nobrowser" "$program" >"$work/program.log" 2>&1 &
 pid=$!
 box=$(wait_visible 'WrenGate Discovery')
@@ -114,7 +114,7 @@ window=$(wait_visible 'WrenGate Discovery')
 check "after the box the window is shown" test -n "$window" -a "$window" != "$box"
 shot no-route-window "$window"
 check "closing ends the program with status 0" closes_cleanly "$pid" "$window"
-lab_route_up
+lab_plug
 
 echo "screenshots: $shots"
 [ "$failures" = 0 ] || { echo "--- last program output"; cat "$work/program.log"; }

@@ -34,6 +34,11 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
                    "send each request through this interface only")
         ->type_name("NAME")
         ->excludes(each);
+    app.add_option("-P,--source-port", options.SourcePort,
+                   "send from and listen on this UDP port, 1 to 65535, so that a firewall\n"
+                   "can let the answers in to it (default: a free port, anew each time)")
+        ->type_name("N")
+        ->check(wg::cli::InRange(std::uint16_t{1}, std::uint16_t{65535}));
     app.add_option("-c,--count", options.Count, "stop after N answers")
         ->type_name("N")
         ->check(wg::cli::InRange(std::size_t{1}, std::size_t{1'000'000'000}));

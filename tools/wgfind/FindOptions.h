@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,8 @@ struct TFindOptions {
     std::chrono::milliseconds Interval{1000};
     // Empty: the routes choose the interface.
     std::string Interface;
+    // 0: a port the system picks, anew at each start.
+    std::uint16_t SourcePort = 0;
     bool EachInterface = false;
     // 0: no limit.
     std::size_t Count = 0;

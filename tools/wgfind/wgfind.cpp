@@ -8,6 +8,7 @@
 #include "Interrupts.h"
 #include "NetworkInterfaces.h"
 #include "ReplyPrinter.h"
+#include "Terminal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -32,17 +33,17 @@ struct EOutput : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The interfaces a request goes through, each once: 0 lets the routes choose.
+// The interfaces a request goes through, each once: 0 sends the limited broadcast where it
+// reaches this machine's links.
 std::vector<unsigned> RequestInterfaces(const TFindOptions& options) {
     if (!options.EachInterface && options.Interface.empty())
         return {0};
-    std::vector<unsigned> indexes;
-    for (const wg::TNetworkInterface& found : wg::ListIPv4Interfaces())
-        if (found.CanBroadcast() && (options.Interface.empty() || found.Name == options.Interface))
-            indexes.push_back(found.Index);
-    // An interface with several addresses is listed once for each.
-    std::sort(indexes.begin(), indexes.end());
-    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    std::vector<wg::TNetworkInterface> interfaces = wg::ListIPv4Interfaces();
+    if (!options.Interface.empty())
+        std::erase_if(interfaces, [&](const wg::TNetworkInterface& found) {
+            return found.Name != options.Interface;
+        });
+    const std::vector<unsigned> indexes = wg::BroadcastInterfaces(interfaces);
     if (indexes.empty())
         throw std::runtime_error(options.Interface.empty()
                                      ? "No network interface can broadcast."
@@ -77,7 +78,7 @@ int Find(const TFindOptions& options) {
             replies.push_back({std::move(entry), arrival});
             arrived.notify_one();
         },
-        wg::TDiscoveryOptions{wg::BroadcastDestination, true});
+        wg::TDiscoveryOptions{wg::BroadcastDestination, true, options.SourcePort});
     StartWithoutInterrupts([&] { socket.Open(); });
 
     const std::vector<unsigned> through = RequestInterfaces(options);
@@ -139,7 +140,13 @@ int Find(const TFindOptions& options) {
                   << " answers were dropped because the output did not keep up.\n";
     if (InterruptSignal())
         return 128 + InterruptSignal();
-    return printer.Printed() > 0 ? Found : NoneFound;
+    if (printer.Printed() > 0)
+        return Found;
+    // A person at a terminal gets a pointer; a script sees only the status, as ever.
+    if (StandardErrorIsTerminal())
+        std::cerr << "wgfind: no device answered; see wgfind --diagnose, let UDP from source port "
+                     "30718 through the firewall, or try wgfind -e.\n";
+    return NoneFound;
 }
 
 } // namespace

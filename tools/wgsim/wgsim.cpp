@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DiscoveryDatagram.h"
+#include "NetworkInterfaces.h"
 #include "SocketError.h"
 #include "UDPSocket.h"
 
@@ -47,7 +48,9 @@ std::optional<int> ParseOptions(int argc, char** argv, TOptions& options) {
     app.add_option_function<std::string>(
            "-b,--bind",
            [&](const std::string& value) { options.Listen.Address = ParseDotted(value, "--bind"); },
-           "local address to listen on (default 0.0.0.0, every interface)")
+           "answer only requests to this local address or broadcast on its\n"
+           "interface, from this address, so several devices can share one host\n"
+           "(default 0.0.0.0: every request, from the address the routes pick)")
         ->type_name("A.B.C.D");
     app.add_option("-a,--answers", options.Answers,
                    "replies sent per request, back to back; a large N floods (default 1)")
@@ -82,7 +85,7 @@ void PrintRequest(const wg::TEndpoint& sender, std::span<const std::byte> payloa
 // sleeps between small batches rather than spinning, so the device leaves the processor to the
 // receiver it is measuring.
 void Answer(wg::TUDPSocket& socket, std::span<const std::byte> reply, const wg::TEndpoint& asker,
-            unsigned long count, unsigned long rate) {
+            const wg::TAddress& from, unsigned long count, unsigned long rate) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     for (unsigned long sent = 0; sent < count;) {
@@ -92,7 +95,7 @@ void Answer(wg::TUDPSocket& socket, std::span<const std::byte> reply, const wg::
             due = std::min(count, static_cast<unsigned long>(elapsed * rate) + 1);
         }
         for (; sent < due; ++sent)
-            socket.SendTo(reply, asker);
+            socket.SendTo(reply, asker, 0, from);
         if (sent < count)
             std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
@@ -106,23 +109,67 @@ bool IsRequest(std::span<const std::byte> payload) {
     return std::ranges::equal(payload, wg::DiscoveryRequest);
 }
 
+// Which requests a device bound to one address hears: those sent to that address, and those
+// broadcast on its interface. A socket bound to a unicast address hears no broadcast at all, so
+// the socket listens on every address and this decides.
+class TAudience {
+public:
+    explicit TAudience(const wg::TAddress& address)
+        : Address(address) {
+        if (Address == wg::TAddress{})
+            return;
+        for (const wg::TNetworkInterface& found : wg::ListIPv4Interfaces()) {
+            if (found.Address != Address)
+                continue;
+            Interface = found.Index;
+            if (found.Broadcast)
+                SubnetBroadcast = *found.Broadcast;
+            return;
+        }
+        throw wg::ESocketError("No network interface has the address " +
+                               wg::FormatAddress(Address) + ".");
+    }
+
+    bool Hears(const wg::TUDPSocket::TReceived& request) const {
+        if (Address == wg::TAddress{} || request.Destination == Address)
+            return true;
+        const bool broadcast = request.Destination == wg::BroadcastDestination.Address ||
+                               (SubnetBroadcast && request.Destination == *SubnetBroadcast);
+        return broadcast && request.Interface == Interface;
+    }
+
+private:
+    wg::TAddress Address;
+    unsigned Interface = 0;
+    std::optional<wg::TAddress> SubnetBroadcast;
+};
+
 int main(int argc, char** argv) {
     TOptions options;
     if (const std::optional<int> status = ParseOptions(argc, argv, options))
         return *status;
     try {
+        const TAudience audience(options.Listen.Address);
         wg::TUDPSocket socket;
-        socket.Bind(options.Listen);
+        if (options.Listen.Address != wg::TAddress{}) {
+            socket.EnableAddressReuse();
+            socket.EnableArrivalInterface();
+        }
+        socket.Bind({{}, options.Listen.Port});
+        std::cout << "listening on " << wg::FormatAddress(options.Listen.Address) << ":"
+                  << options.Listen.Port << std::endl;
         const std::vector<std::byte> reply = wg::EncodeReply(options.Version, options.Size);
         std::vector<std::byte> buffer(65536);
         for (;;) {
             const auto received = socket.ReceiveFrom(buffer);
-            if (!received || !IsRequest(std::span(buffer.data(), received->Size)))
+            if (!received || !IsRequest(std::span(buffer.data(), received->Size)) ||
+                !audience.Hears(*received))
                 continue;
             PrintRequest(received->Sender, std::span(buffer.data(), received->Size));
             std::this_thread::sleep_for(std::chrono::milliseconds(options.DelayMs));
             try {
-                Answer(socket, reply, received->Sender, options.Answers, options.Rate);
+                Answer(socket, reply, received->Sender, options.Listen.Address, options.Answers,
+                       options.Rate);
             } catch (const wg::ESocketError& error) {
                 // The asker may be gone; keep serving the others.
                 std::cerr << "wgsim: " << wg::cli::OneLine(error.what()) << "\n";
