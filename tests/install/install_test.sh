@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary root and builds the two Debian packages, then checks them.
+# Installs the build into a temporary root and builds the Debian packages, then checks them.
 set -u
 build=$1
 # shellcheck source=tests/lab/checks.sh
@@ -10,6 +10,9 @@ trap 'rm -rf "$work"' EXIT
 root=$work/root
 
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+common="usr/lib/firewalld/services/wrengate-discovery.xml
+usr/share/doc/wrengate-discovery-common/changelog.gz
+usr/share/doc/wrengate-discovery-common/copyright"
 tools="usr/bin/wgfind
 usr/bin/wgsim
 usr/share/bash-completion/completions/wgfind
@@ -31,8 +34,13 @@ usr/share/icons/hicolor/64x64/apps/org.wrengate.Discovery.png
 usr/share/man/man1/WGDiscover.1.gz
 usr/share/metainfo/org.wrengate.Discovery.metainfo.xml"
 files_in() { find "$@" -type f | sed 's|^\./||' | sort; }
-check "the installed tree holds the programs, their pages, the menu entry, the icons and the metadata" \
-    test "$(cd "$root" && files_in .)" = "$(printf '%s\n%s\n' "$tools" "$window" | sort)"
+check "the installed tree holds the programs, their pages, the menu entry, the icons, the metadata and the firewall service" \
+    test "$(cd "$root" && files_in .)" = "$(printf '%s\n%s\n%s\n' "$common" "$tools" "$window" | sort)"
+service=$root/usr/lib/firewalld/services/wrengate-discovery.xml
+check "the firewall service lets in UDP from the devices' port" \
+    python3 -c "import sys, xml.etree.ElementTree as t
+port = t.parse(sys.argv[1]).getroot().find('source-port')
+sys.exit(port is None or port.attrib != {'protocol': 'udp', 'port': '30718'})" "$service"
 desktop=$root/usr/share/applications/org.wrengate.Discovery.desktop
 check "the menu entry is valid" desktop-file-validate "$desktop"
 check "the menu entry starts an installed program" \
@@ -62,9 +70,14 @@ package() {
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "$1: $(stat -c %s "$deb") bytes, depends on: $depends"
 }
+package wrengate-discovery-common "$common"
 package wrengate-discovery-tools "$tools"
 check "the tools' package needs no Qt" bash -c "! dpkg-deb -f $work/package/wrengate-discovery-tools_*.deb Depends | grep -qi qt"
 package wrengate-discovery "$window"
+for deb in "$work"/package/wrengate-discovery{,-tools}_*.deb; do
+    check "$(dpkg-deb -f "$deb" Package) needs the shared package with the firewall service" \
+        bash -c "dpkg-deb -f '$deb' Depends | grep -qF 'wrengate-discovery-common (= '"
+done
 for library in libqt6widgets6 qt6-qpa-plugins libqt6svg6 libc6; do
     check "the window's package depends on $library" \
         bash -c "dpkg-deb -f $work/package/wrengate-discovery_*.deb Depends | grep -q $library"

@@ -48,20 +48,39 @@ vpn_wg_quick_down() {
 }
 two_adapters_up() { :; }
 two_adapters_down() { :; }
+# A VPN whose client has gone: its tun0 has no carrier but still holds the default route.
+vpn_down_up() {
+    on_desk ip tuntap add dev tun0 mode tun &&
+        on_desk ip link set tun0 up &&
+        on_desk ip route replace default dev tun0
+}
+vpn_down_down() {
+    on_desk ip tuntap del dev tun0 mode tun
+    lab_route_up
+}
 
-# One row a shape: its name, what it models, and the devices that must be found (each after
-# exactly one request per search; the others see none), or "error" when nothing can carry the
-# broadcast.
+# One row a shape: its name, what it models, the devices that must be found (each after exactly
+# one request per search; the others see none) or "error" when nothing can carry the broadcast,
+# and wgfind --diagnose's status with a line it must print.
 cases=(
-    "no_route|eth0 addressed, no default route|1 2 3"
-    "loopback_only|loopback only, every adapter down|error"
-    "vpn_main|a VPN's tun0 holds the default route in the main table|1 2 3"
-    "vpn_wg_quick|a VPN's tun0 holds the default route through wg-quick's table and rule|1 2 3"
-    "two_adapters|a normal LAN with a second adapter|1 2"
+    "no_route|eth0 addressed, no default route|1 2 3|1|^The discovery broadcast has no route out of this machine\.$"
+    "loopback_only|loopback only, every adapter down|error|1|^No adapter can carry it either\.$"
+    "vpn_main|a VPN's tun0 holds the default route in the main table|1 2 3|1|leads into tun0 \(10\.239\.0\.2\), which cannot broadcast"
+    "vpn_wg_quick|a VPN's tun0 holds the default route through wg-quick's table and rule|1 2 3|1|leads into tun0 \(10\.239\.0\.2\), which cannot broadcast"
+    "vpn_down|a VPN's tun0 without carrier still holds the default route|1 2 3|1|leads into tun0, which is down\.$"
+    "two_adapters|a normal LAN with a second adapter|1 2|0|^The discovery broadcast leaves through eth0 \(10\.231\.0\.1\)\.$"
 )
 for row in "${cases[@]}"; do
-    IFS='|' read -r shape what expected <<<"$row"
+    IFS='|' read -r shape what expected diagnosed diagnosis <<<"$row"
     "${shape}_up" || { check "$what: the lab takes its shape" false; continue; }
+    on_desk "$wgfind" --diagnose >"$work/diagnose.out"
+    check "$what: --diagnose ends with status $diagnosed ($?)" test $? = "$diagnosed"
+    check "$what: --diagnose says so" grep -qE "$diagnosis" "$work/diagnose.out"
+    if [ "$expected" != error ] && [ "$diagnosed" = 1 ]; then
+        check "$what: --diagnose names the adapters it goes through instead" grep -qE \
+            'instead: eth0 \(10\.231\.0\.1\) eth1 \(10\.232\.0\.1\)\.$' "$work/diagnose.out"
+        check "$what: --diagnose suggests -e" grep -q 'try wgfind --each-interface' "$work/diagnose.out"
+    fi
     declare -A before=()
     for i in 1 2 3; do before[$i]=$(requests "$i"); done
 

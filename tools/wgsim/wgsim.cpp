@@ -30,8 +30,8 @@ struct TOptions {
 std::optional<int> ParseOptions(int argc, char** argv, TOptions& options) {
     using wg::cli::ParseDotted;
     CLI::App app("Plays one WrenGate device: listens for discovery requests and answers each\n"
-                 "one. Each request seen is printed as one line: \"request from ADDRESS:PORT\"\n"
-                 "and the payload in hex.",
+                 "one. It prints \"listening on ADDRESS:PORT\" first; then each request seen\n"
+                 "as one line: \"request from ADDRESS:PORT\" and the payload in hex.",
                  "wgsim");
     wg::cli::Describe(app, "Exit status: 1 when the port cannot be had, 2 for a command line it\n"
                            "cannot understand; otherwise it runs until it is stopped.");
