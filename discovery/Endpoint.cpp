@@ -1,5 +1,7 @@
 #include "Endpoint.h"
 
+#include <charconv>
+
 namespace wg {
 
 std::string FormatAddress(const std::array<std::uint8_t, 4>& address) {
@@ -10,6 +12,26 @@ std::string FormatAddress(const std::array<std::uint8_t, 4>& address) {
         text += std::to_string(address[i]);
     }
     return text;
+}
+
+std::optional<TAddress> ParseAddress(std::string_view text) {
+    TAddress address{};
+    for (std::size_t i = 0; i < address.size(); ++i) {
+        if (i > 0) {
+            if (!text.starts_with('.'))
+                return std::nullopt;
+            text.remove_prefix(1);
+        }
+        unsigned number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error != std::errc() || number > 255)
+            return std::nullopt;
+        address[i] = static_cast<std::uint8_t>(number);
+        text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    }
+    if (!text.empty())
+        return std::nullopt;
+    return address;
 }
 
 } // namespace wg

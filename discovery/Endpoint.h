@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace wg {
 
@@ -19,5 +21,9 @@ struct TEndpoint {
 
 // Dotted decimal, without leading zeros.
 std::string FormatAddress(const std::array<std::uint8_t, 4>& address);
+
+// Four numbers from 0 to 255 joined by dots, as FormatAddress writes them; nothing for any other
+// text.
+std::optional<TAddress> ParseAddress(std::string_view text);
 
 } // namespace wg

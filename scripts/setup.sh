@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config libcli11-dev
-    qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev libqt6svg6 qt6-tools-dev qt6-l10n-tools
+    qt6-base-dev libgl-dev libxcb1-dev libqt6svg6 qt6-tools-dev qt6-l10n-tools
     fonts-dejavu-core
     dpkg-dev file iproute2
 )

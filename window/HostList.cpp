@@ -1,7 +1,6 @@
 #include "HostList.h"
 
 #include "HostListModel.h"
-#include "TreeViewRowLayout.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,27 +10,28 @@
 #include <algorithm>
 
 THostList::THostList(THostListModel* listModel, const TImageList& images, QWidget* parent)
-    : QTreeView(parent)
-    , ListModel(listModel)
-    , Cells(new THostListDelegate(images, this)) {
+    : QTableView(parent)
+    , ListModel(listModel) {
     setModel(listModel);
-    setItemDelegate(Cells);
-    setRootIsDecorated(false);
-    setIndentation(0);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
+    setItemDelegate(new THostListDelegate(images, this));
+    UseFreshRowHeader();
+    setShowGrid(false);
+    setCornerButtonEnabled(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectRows);
-    setAllColumnsShowFocus(true);
     setEditTriggers(NoEditTriggers);
     setDragDropMode(NoDragDrop);
     setAcceptDrops(false);
     setSortingEnabled(false);
     setAutoScroll(false);
     setVerticalScrollMode(ScrollPerPixel);
+    setHorizontalScrollMode(ScrollPerPixel);
 
-    QHeaderView* columns = header();
+    QHeaderView* columns = horizontalHeader();
     columns->setFixedHeight(HeaderHeight);
+    columns->setHighlightSections(false);
     columns->setSectionsMovable(true);
     columns->setFirstSectionMovable(true);
     columns->setSectionsClickable(false);
@@ -51,6 +51,16 @@ THostList::THostList(THostListModel* listModel, const TImageList& images, QWidge
     });
 }
 
+void THostList::UseFreshRowHeader() {
+    auto* rows = new QHeaderView(Qt::Vertical, this);
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(ListModel->VTSMeasureItem());
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->hide();
+    // The view deletes the header it had.
+    setVerticalHeader(rows);
+}
+
 int THostList::SelectedCount() const {
     return selectionModel()->hasSelection() ? 1 : 0;
 }
@@ -63,8 +73,9 @@ std::optional<wg::TDiscoveryEntry> THostList::FirstSelected() const {
 }
 
 void THostList::reset() {
-    QTreeView::reset();
-    ReleaseRowLayout(*this);
+    QTableView::reset();
+    // A header keeps its memory for every row it ever had, also once they are gone.
+    UseFreshRowHeader();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
 }
@@ -72,43 +83,37 @@ void THostList::reset() {
 bool THostList::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::Resize)
         FitVersionColumn();
-    return QTreeView::viewportEvent(event);
+    return QTableView::viewportEvent(event);
 }
 
 void THostList::FitVersionColumn() {
-    const int rest = viewport()->width() - header()->sectionSize(THostListModel::HostColumn);
-    header()->resizeSection(THostListModel::VersionColumn, std::max(MinimumColumnWidth, rest));
-}
-
-QPen THostList::GridPen() const {
-    return QPen(palette().color(QPalette::Mid), 1, Qt::DotLine);
-}
-
-void THostList::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
-                        const QModelIndex& index) const {
-    QTreeView::drawRow(painter, option, index);
-    const QModelIndex host = index.siblingAtColumn(THostListModel::HostColumn);
-    Cells->PaintPicture(painter,
-                        QRect(header()->sectionViewportPosition(THostListModel::HostColumn),
-                              option.rect.top(), header()->sectionSize(THostListModel::HostColumn),
-                              option.rect.height()),
-                        host);
-    painter->save();
-    painter->setPen(GridPen());
-    const int bottom = option.rect.bottom();
-    painter->drawLine(0, bottom, viewport()->width(), bottom);
-    painter->restore();
+    const int rest =
+        viewport()->width() - horizontalHeader()->sectionSize(THostListModel::HostColumn);
+    horizontalHeader()->resizeSection(THostListModel::VersionColumn,
+                                      std::max(MinimumColumnWidth, rest));
 }
 
 void THostList::paintEvent(QPaintEvent* event) {
-    QTreeView::paintEvent(event);
-    // The boundary between the two columns runs down the whole list, empty area included.
-    const int first = header()->logicalIndex(0);
-    const int boundary =
-        header()->sectionViewportPosition(first) + header()->sectionSize(first) - 1;
+    QTableView::paintEvent(event);
+    PaintGrid();
+}
+
+// Dotted lines along the bottom of every row, and down the boundary between the two columns
+// through the whole list, empty area included; none at the right edge.
+void THostList::PaintGrid() {
     QPainter painter(viewport());
-    painter.setPen(GridPen());
-    painter.drawLine(boundary, 0, boundary, viewport()->height());
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DotLine));
+    const int width = viewport()->width();
+    const int height = viewport()->height();
+    const int first = std::max(0, rowAt(0));
+    const int last = rowAt(height - 1) < 0 ? ListModel->rowCount() - 1 : rowAt(height - 1);
+    for (int row = first; row <= last; ++row) {
+        const int bottom = rowViewportPosition(row) + rowHeight(row) - 1;
+        painter.drawLine(0, bottom, width, bottom);
+    }
+    const int leftmost = horizontalHeader()->logicalIndex(0);
+    const int boundary = columnViewportPosition(leftmost) + columnWidth(leftmost) - 1;
+    painter.drawLine(boundary, 0, boundary, height);
 }
 
 void THostList::SelectRow(int row) {

@@ -4,15 +4,15 @@
 
 #include "DiscoveryDatagram.h"
 
-#include <QTreeView>
+#include <QTableView>
 
 #include <optional>
 
 class THostListModel;
 
 // The flat two-column list of found devices: one selected row at most, which is also the
-// focused row; the "Version" column always fills the width the "Host" column leaves.
-class THostList : public QTreeView {
+// current row; the "Version" column always fills the width the "Host" column leaves.
+class THostList : public QTableView {
     Q_OBJECT
 
 public:
@@ -39,18 +39,18 @@ signals:
 protected:
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
-                 const QModelIndex& index) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Rows of one fixed height, kept by a header nobody sees; a fresh one holds no memory for
+    // rows that are gone.
+    void UseFreshRowHeader();
     void FitVersionColumn();
     void SelectRow(int row);
-    QPen GridPen() const;
+    void PaintGrid();
 
     THostListModel* ListModel;
-    THostListDelegate* Cells;
 };

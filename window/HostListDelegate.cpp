@@ -49,6 +49,7 @@ void THostListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, panel.widget);
 
     const QRect cell = option.rect;
+    PaintPicture(painter, cell, index);
     const int textLeft = cell.left() + CellMargin + (HasPicture(index) ? PictureRoom : 0);
     const QRect textArea(textLeft, cell.top(), cell.right() - CellMargin - textLeft + 1,
                          cell.height());

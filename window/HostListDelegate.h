@@ -27,10 +27,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
-    // Drawn after everything else of the row, so that no selection or focus tint changes it.
-    void PaintPicture(QPainter* painter, const QRect& cell, const QModelIndex& index) const;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    // Drawn over the row's background, so that no selection or focus tint changes it.
+    void PaintPicture(QPainter* painter, const QRect& cell, const QModelIndex& index) const;
+
     TImageList Images;
 };

@@ -14,10 +14,7 @@ THostListModel::THostListModel(QObject* parent, std::size_t capacity)
 
 void THostListModel::Clear() {
     beginResetModel();
-    Rows.clear();
-    Rows.shrink_to_fit();
-    Texts.clear();
-    Texts.shrink_to_fit();
+    std::vector<TRow>().swap(Rows);
     endResetModel();
 #ifdef __GLIBC__
     // glibc keeps freed blocks below its mapping threshold inside the process; hand them back.
@@ -26,34 +23,34 @@ void THostListModel::Clear() {
 }
 
 void THostListModel::Append(std::span<const wg::TDiscoveryEntry> entries) {
-    const auto kept = entries.first(std::min(entries.size(), Capacity - Rows.size()));
-    if (kept.empty())
+    const std::size_t room = std::min(entries.size(), Capacity - Rows.size());
+    std::vector<TRow> arrived;
+    arrived.reserve(room);
+    for (const wg::TDiscoveryEntry& entry : entries) {
+        if (arrived.size() == room)
+            break;
+        const auto host = wg::ParseAddress(entry.Host);
+        const auto version = wg::ParseVersionText(entry.Version);
+        if (host && version)
+            arrived.push_back({*host, *version});
+    }
+    if (arrived.empty())
         return;
     const int first = rowCount();
-    beginInsertRows({}, first, first + static_cast<int>(kept.size()) - 1);
-    for (const wg::TDiscoveryEntry& entry : kept) {
-        Rows.push_back({Texts.size(), static_cast<std::uint32_t>(entry.Host.size()),
-                        static_cast<std::uint32_t>(entry.Version.size())});
-        Texts += entry.Host;
-        Texts += entry.Version;
-    }
+    beginInsertRows({}, first, first + static_cast<int>(arrived.size()) - 1);
+    Rows.insert(Rows.end(), arrived.begin(), arrived.end());
     endInsertRows();
 }
 
-std::string_view THostListModel::Text(int row, int column) const {
-    const TRow& at = Rows[static_cast<std::size_t>(row)];
-    const std::string_view texts(Texts);
-    return column == HostColumn ? texts.substr(at.TextAt, at.HostSize)
-                                : texts.substr(at.TextAt + at.HostSize, at.VersionSize);
-}
-
 wg::TDiscoveryEntry THostListModel::Entry(int row) const {
-    return {std::string(Text(row, HostColumn)), std::string(Text(row, VersionColumn))};
+    const TRow& at = Rows[static_cast<std::size_t>(row)];
+    return {wg::FormatAddress(at.Host), wg::VersionText(at.Version)};
 }
 
 QString THostListModel::VTSGetText(int row, int column) const {
-    const std::string_view text = Text(row, column);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const TRow& at = Rows[static_cast<std::size_t>(row)];
+    return QString::fromStdString(column == HostColumn ? wg::FormatAddress(at.Host)
+                                                       : wg::VersionText(at.Version));
 }
 
 int THostListModel::VTSGetImageIndex(int column) const {

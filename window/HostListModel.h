@@ -4,10 +4,7 @@
 
 #include <QAbstractTableModel>
 
-#include <cstdint>
 #include <span>
-#include <string>
-#include <string_view>
 #include <vector>
 
 // The window's entry list: every device delivered since the last search, in arrival order, up
@@ -24,7 +21,8 @@ public:
     explicit THostListModel(QObject* parent, std::size_t capacity = DefaultCapacity);
 
     void Clear();
-    // Entries beyond the capacity are dropped until the next Clear.
+    // Entries beyond the capacity are dropped until the next Clear, and so is an entry whose
+    // texts the listener's decoder cannot have made.
     void Append(std::span<const wg::TDiscoveryEntry> entries);
     wg::TDiscoveryEntry Entry(int row) const;
 
@@ -39,18 +37,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    // Where a row's two texts lie in Texts, the host's first, the version's right after it.
+    // A row as the reply carried it; its texts are made when asked for, by the same formatter
+    // the listener used.
     struct TRow {
-        std::size_t TextAt;
-        std::uint32_t HostSize;
-        std::uint32_t VersionSize;
+        wg::TAddress Host;
+        wg::TVersion Version;
     };
 
-    std::string_view Text(int row, int column) const;
-
     std::size_t Capacity;
-    // A million rows live in two allocations rather than one or more each, so that emptying a
-    // full list takes no time worth noticing and leaves nothing scattered behind.
+    // A million rows live in one allocation of 8 bytes a row, so that emptying a full list takes
+    // no time worth noticing and leaves nothing scattered behind.
     std::vector<TRow> Rows;
-    std::string Texts;
 };

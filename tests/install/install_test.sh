@@ -82,8 +82,7 @@ for library in libqt6widgets6 qt6-qpa-plugins libqt6svg6 libc6; do
     check "the window's package depends on $library" \
         bash -c "dpkg-deb -f $work/package/wrengate-discovery_*.deb Depends | grep -q $library"
 done
-abi=$(dpkg-query -W -f='${Provides}' libqt6core6 | grep -o 'qt6-base-abi (= [^)]*)')
-check "the window's package asks for the Qt it was built with, as the installed one gives ($abi)" \
-    bash -c "dpkg-deb -f $work/package/wrengate-discovery_*.deb Depends | grep -qF '$abi'"
+check "the window's package is not tied to one exact Qt build" \
+    bash -c "! dpkg-deb -f $work/package/wrengate-discovery_*.deb Depends | grep -q qt6-base-abi"
 
 checks_summary

@@ -39,14 +39,14 @@ private:
         return rows.isEmpty() ? -1 : rows.first().row();
     }
 
-    int VersionWidth() const { return List->header()->sectionSize(THostListModel::VersionColumn); }
-    int HostWidth() const { return List->header()->sectionSize(THostListModel::HostColumn); }
+    int VersionWidth() const { return List->horizontalHeader()->sectionSize(THostListModel::VersionColumn); }
+    int HostWidth() const { return List->horizontalHeader()->sectionSize(THostListModel::HostColumn); }
 
     // Drags a header by the mouse, as a user does, from one point of the header to another.
     void DragHeader(int fromX, int toX) {
         QWindow* window = Window->windowHandle();
         const auto at = [&](int x) {
-            return List->header()->viewport()->mapTo(Window.get(), QPoint(x, 8));
+            return List->horizontalHeader()->viewport()->mapTo(Window.get(), QPoint(x, 8));
         };
         QTest::mousePress(window, Qt::LeftButton, {}, at(fromX));
         for (int step = 1; step <= 4; ++step)
@@ -125,11 +125,11 @@ private slots:
         QFETCH(int, listWidth);
         QFETCH(bool, hostFirst);
         if (!hostFirst)
-            List->header()->moveSection(1, 0);
+            List->horizontalHeader()->moveSection(1, 0);
         List->resize(listWidth, 225);
         const int expected = std::max(10, List->viewport()->width() - HostWidth());
         QTRY_COMPARE(VersionWidth(), expected);
-        List->header()->resizeSection(THostListModel::HostColumn, 150);
+        List->horizontalHeader()->resizeSection(THostListModel::HostColumn, 150);
         QCOMPARE(VersionWidth(), std::max(10, List->viewport()->width() - 150));
     }
 
@@ -147,7 +147,7 @@ private slots:
         Window->setFont(font);
         const THostList list(Entries, {QIcon(QStringLiteral(":/wrengate/house.svg"))},
                              Window.get());
-        const int hostWidth = list.header()->sectionSize(THostListModel::HostColumn);
+        const int hostWidth = list.horizontalHeader()->sectionSize(THostListModel::HostColumn);
         QVERIFY(hostWidth >= 100);
         const int textArea = hostWidth - THostListDelegate::CellMargin -
                              THostListDelegate::PictureSize.width() -
@@ -160,16 +160,16 @@ private slots:
         AddDevices(1);
         const int hostWidth = HostWidth();
         DragHeader(hostWidth + 40, 5);
-        QCOMPARE(List->header()->visualIndex(THostListModel::VersionColumn), 0);
+        QCOMPARE(List->horizontalHeader()->visualIndex(THostListModel::VersionColumn), 0);
         QTRY_COMPARE(VersionWidth(), std::max(10, List->viewport()->width() - hostWidth));
         DragHeader(VersionWidth() + 20, 5);
-        QCOMPARE(List->header()->visualIndex(THostListModel::HostColumn), 0);
+        QCOMPARE(List->horizontalHeader()->visualIndex(THostListModel::HostColumn), 0);
     }
 
     void pictureStaysWithHostAfterTheColumnsSwap() {
         AddDevices(1);
-        List->header()->moveSection(1, 0);
-        const int hostLeft = List->header()->sectionViewportPosition(THostListModel::HostColumn);
+        List->horizontalHeader()->moveSection(1, 0);
+        const int hostLeft = List->horizontalHeader()->sectionViewportPosition(THostListModel::HostColumn);
         QVERIFY(hostLeft > 0);
         const QImage shot = List->viewport()->grab().toImage();
         const QColor inHouse = shot.pixelColor(hostLeft + 4 + 16, 4 + 16);
@@ -361,7 +361,7 @@ private slots:
         AddDevices(2);
         QSignalSpy raised(List, &THostList::RowsDoubleClicked);
         if (where == "header")
-            QTest::mouseDClick(List->header()->viewport(), button, {}, QPoint(30, 8));
+            QTest::mouseDClick(List->horizontalHeader()->viewport(), button, {}, QPoint(30, 8));
         else
             QTest::mouseDClick(List->viewport(), button, {},
                                where == "row" ? RowCentre(1) : QPoint(30, 200));
@@ -373,8 +373,8 @@ private slots:
         QVERIFY(!(Entries->flags(Entries->index(0, 0)) & Qt::ItemIsEditable));
         QVERIFY(!List->acceptDrops());
         QVERIFY(!List->viewport()->acceptDrops());
-        QCOMPARE(List->header()->height(), 17);
-        QVERIFY(!List->header()->sectionsClickable());
+        QCOMPARE(List->horizontalHeader()->height(), 17);
+        QVERIFY(!List->horizontalHeader()->sectionsClickable());
     }
 };
 
