@@ -49,6 +49,11 @@ def main():
         if devices is None:
             return
         check("the list has a name", devices.name == "Devices", devices.name)
+        devices = find_list(frame, deadline, rows_at_least=3)
+        shape = (devices.getRoleName(), devices.queryTable().nColumns,
+                 devices.queryTable().nRows) if devices else None
+        check("it is a table of 2 columns and a row for each of the 3 devices",
+              shape == ("table", 2, 3), shape)
         # The list has the focus at start; the first Down moves to the first row.
         names = focus_names_after(["shift+Tab", "Tab", "Down"])
         row = "192.168.100.198, WrenGate v1.4.2.0"
