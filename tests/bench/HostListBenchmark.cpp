@@ -75,6 +75,7 @@ BENCHMARK(AppendBurst)
     ->Args({100000, 100})
     ->Args({100000, 10})
     ->Args({100000, 1000})
+    ->Args({1000000, 100})
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

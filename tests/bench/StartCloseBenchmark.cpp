@@ -1,10 +1,10 @@
 // Start and close of a real program under X: process start to its discovery request seen by a
 // device, process start to its window shown, and close request to process exit, each against a
-// minimal Qt program in the same run. Runs on the lab's desk host with DISPLAY set, and listens
-// for the request on UDP 30718 in the network namespace of a device host that runs nothing else.
-// Prints figures; asserts nothing.
+// minimal Qt program and a program with the same widgets and no logic, in the same run. Runs on the
+// lab's desk host with DISPLAY set, and listens for the request on UDP 30718 in the network
+// namespace of a device host that runs nothing else. Prints figures; asserts nothing.
 //
-//   start_close_benchmark PROGRAM MINIMAL DEVICE_NETNS [--runs N] [--close-after MS]
+//   start_close_benchmark PROGRAM MINIMAL WIDGETS DEVICE_NETNS [--runs N] [--close-after MS]
 
 #include "BenchSupport.h"
 #include "UDPSocket.h"
@@ -122,22 +122,22 @@ double Median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: start_close_benchmark PROGRAM MINIMAL DEVICE_NETNS [--runs N] "
-                             "[--close-after MS]\n");
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: start_close_benchmark PROGRAM MINIMAL WIDGETS DEVICE_NETNS "
+                             "[--runs N] [--close-after MS]\n");
         return 2;
     }
     int runs = 10;
     std::chrono::milliseconds closeAfter{300};
-    for (int i = 4; i + 1 < argc; i += 2) {
+    for (int i = 5; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::stoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--close-after") == 0)
             closeAfter = std::chrono::milliseconds(std::stoi(argv[i + 1]));
     }
     std::optional<wg::TUDPSocket> request;
-    if (!ListenAsDevice(request, argv[3])) {
-        std::fprintf(stderr, "start_close_benchmark: cannot listen in %s\n", argv[3]);
+    if (!ListenAsDevice(request, argv[4])) {
+        std::fprintf(stderr, "start_close_benchmark: cannot listen in %s\n", argv[4]);
         return 2;
     }
     // One connection for the whole run: it sees every window the programs map on the root.
@@ -152,18 +152,21 @@ int main(int argc, char** argv) {
     xcb_change_window_attributes(x.get(), root, XCB_CW_EVENT_MASK, &watch);
     xcb_flush(x.get());
 
-    std::vector<double> requestMs, shownMs, closeMs, minimalShownMs, minimalCloseMs;
+    std::vector<double> requestMs, shownMs, closeMs, minimalShownMs, minimalCloseMs, widgetsShownMs;
     for (int n = 0; n < runs; ++n) {
         const TRun program = Measure(x.get(), argv[1], &*request, closeAfter);
         const TRun minimal = Measure(x.get(), argv[2], nullptr, closeAfter);
+        const TRun widgets = Measure(x.get(), argv[3], nullptr, closeAfter);
         requestMs.push_back(program.RequestMs.value_or(0));
         shownMs.push_back(program.ShownMs);
         closeMs.push_back(program.CloseMs);
         minimalShownMs.push_back(minimal.ShownMs);
         minimalCloseMs.push_back(minimal.CloseMs);
+        widgetsShownMs.push_back(widgets.ShownMs);
     }
     const double shown = Median(shownMs);
     const double minimal = Median(minimalShownMs);
+    const double widgets = Median(widgetsShownMs);
     std::printf("runs                      %d, window closed %lld ms after it showed\n", runs,
                 static_cast<long long>(closeAfter.count()));
     const double requested = Median(requestMs);
@@ -172,6 +175,8 @@ int main(int argc, char** argv) {
         requested, minimal, minimal > 0 ? requested / minimal : 0.0);
     std::printf("start to window shown     %.1f ms, minimal Qt program %.1f ms, ratio %.2f\n",
                 shown, minimal, minimal > 0 ? shown / minimal : 0.0);
+    std::printf("                          same widgets, no logic %.1f ms, ratio %.2f\n", widgets,
+                widgets > 0 ? shown / widgets : 0.0);
     std::printf("close to exit             %.1f ms, minimal Qt program %.1f ms (medians)\n",
                 Median(closeMs), Median(minimalCloseMs));
     return 0;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start and close of the real program on the lab's desk host under Xvfb, against a minimal Qt
-# program: once with one quiet device, once while a device floods the program with replies. The
+# program and against a program with the window's widgets and no logic: once with one quiet device, once while a device floods the program with replies. The
 # request is timed on a second device host, where nothing else listens.
 # Needs root (namespaces). Usage: start_close_benchmark.sh BUILD_DIR [RUNS]
 set -u
@@ -13,7 +13,8 @@ lab_up 2
 xlab_up bare
 measure() {
     desk env -u QT_QPA_PLATFORM "$build/tests/bench/start_close_benchmark" \
-        "$build/WGDiscover" "$build/tests/bench/minimal_window" "/var/run/netns/$(lab_ns dev2)" \
+        "$build/WGDiscover" "$build/tests/bench/minimal_window" "$build/tests/bench/widget_floor" \
+        "/var/run/netns/$(lab_ns dev2)" \
         --runs "$runs" "$@"
 }
 
