@@ -4,7 +4,7 @@
 <context>
     <name>Application</name>
     <message>
-        <location filename="../window/DiscoveryApplication.h" line="11"/>
+        <location filename="../window/DiscoveryApplication.h" line="12"/>
         <source>WrenGate Discovery</source>
         <translation type="unfinished"></translation>
     </message>
@@ -12,46 +12,57 @@
 <context>
     <name>ErrorBoxes</name>
     <message>
-        <location filename="../window/ErrorBoxes.cpp" line="42"/>
+        <location filename="../window/ErrorBoxes.cpp" line="55"/>
         <source>Socket error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/ErrorBoxes.cpp" line="43"/>
-        <location filename="../window/ErrorBoxes.cpp" line="60"/>
+        <location filename="../window/ErrorBoxes.cpp" line="56"/>
+        <location filename="../window/ErrorBoxes.cpp" line="73"/>
         <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/ErrorBoxes.cpp" line="54"/>
+        <location filename="../window/ErrorBoxes.cpp" line="67"/>
         <source>Application Error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/ErrorBoxes.cpp" line="55"/>
+        <location filename="../window/ErrorBoxes.cpp" line="68"/>
         <source>%1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/ErrorBoxes.cpp" line="61"/>
+        <location filename="../window/ErrorBoxes.cpp" line="74"/>
         <source>Unable to open the web interface</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>THostListModel</name>
+    <name>THostList</name>
     <message>
-        <location filename="../window/HostListModel.cpp" line="62"/>
-        <source>%1, %2</source>
+        <location filename="../window/HostList.cpp" line="64"/>
+        <source>No devices</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <location filename="../window/HostList.cpp" line="64"/>
+        <source>%n device(s)</source>
+        <translation>
+            <numerusform>%n device</numerusform>
+            <numerusform>%n devices</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>THostListModel</name>
     <message>
-        <location filename="../window/HostListModel.cpp" line="77"/>
+        <location filename="../window/HostListModel.cpp" line="86"/>
         <source>Host</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/HostListModel.cpp" line="77"/>
+        <location filename="../window/HostListModel.cpp" line="86"/>
         <source>Version</source>
         <translation type="unfinished"></translation>
     </message>
@@ -59,28 +70,28 @@
 <context>
     <name>TWrenGateDiscoveryDialog</name>
     <message>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="41"/>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="50"/>
+        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="43"/>
+        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="52"/>
         <source>&amp;Refresh</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="42"/>
+        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="44"/>
         <source>&amp;Connect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="47"/>
+        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="49"/>
         <source>Devices</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="51"/>
+        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="53"/>
         <source>&amp;Open in browser..</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="53"/>
+        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="55"/>
         <source>&amp;Cancel</source>
         <translation type="unfinished"></translation>
     </message>

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTranslator>
 
 #include <memory>
 
@@ -20,6 +21,17 @@ QIcon ProgramIcon() {
     return icon;
 }
 
+// The English texts are the source texts, except where a count picks the form ("1 device", "3
+// devices"): those forms come from an English translation of their own.
+void InstallEnglishPluralForms() {
+    static const bool installed = [] {
+        auto* english = new QTranslator(QCoreApplication::instance());
+        return english->load(QStringLiteral(":/i18n/WGDiscover_en.qm")) &&
+               QCoreApplication::installTranslator(english);
+    }();
+    Q_UNUSED(installed);
+}
+
 } // namespace
 
 QFont ApplicationFont() {
@@ -29,6 +41,7 @@ QFont ApplicationFont() {
 }
 
 void DescribeApplication() {
+    InstallEnglishPluralForms();
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setApplicationDisplayName(
         QApplication::translate("Application", ApplicationTitle));

@@ -17,14 +17,24 @@ QString MessageWithFullStop(const QString& message) {
 
 namespace {
 
-// A box sizes itself to its text; a short text would leave too little room for the caption,
-// which the title bar then cuts. The caption is measured in the desktop's title font, in bold as
-// most title bars draw it, with room for the title bar's icon and buttons.
-void KeepRoomForCaption(QMessageBox& box) {
+// The title the window manager shows: Qt adds the application's name after a caption that does
+// not already end with it.
+QString ShownTitle(const QString& caption) {
+    const QString name = QGuiApplication::applicationDisplayName();
+    if (name.isEmpty() || caption.endsWith(name))
+        return caption;
+    return caption + QStringLiteral(" \u2014 ") + name;
+}
+
+// A box sizes itself to its text; a short text would leave too little room for the title, which
+// the title bar then cuts. The title is measured in the desktop's title font, in bold as most
+// title bars draw it, with room for the title bar's icon and buttons.
+void KeepRoomForTitle(QMessageBox& box) {
     QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     titleFont.setBold(true);
     const int iconAndButtons = 5 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    const int room = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + iconAndButtons;
+    const int room =
+        QFontMetrics(titleFont).horizontalAdvance(ShownTitle(box.windowTitle())) + iconAndButtons;
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid)
         grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
@@ -36,7 +46,7 @@ void ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text
     box.setFont(ApplicationFont());
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(QMessageBox::Ok);
-    KeepRoomForCaption(box);
+    KeepRoomForTitle(box);
     box.exec();
 }
 

@@ -2,10 +2,15 @@
 
 #include "HostListModel.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
@@ -49,6 +54,14 @@ THostList::THostList(THostListModel* listModel, const TImageList& images, QWidge
         if (logical == THostListModel::HostColumn)
             FitVersionColumn();
     });
+    connect(listModel, &QAbstractItemModel::rowsInserted, this, &THostList::DescribeRowCount);
+    connect(listModel, &QAbstractItemModel::modelReset, this, &THostList::DescribeRowCount);
+    DescribeRowCount();
+}
+
+void THostList::DescribeRowCount() {
+    const int rows = ListModel->rowCount();
+    setAccessibleDescription(rows == 0 ? tr("No devices") : tr("%n device(s)", nullptr, rows));
 }
 
 void THostList::UseFreshRowHeader() {
@@ -93,9 +106,63 @@ void THostList::FitVersionColumn() {
                                       std::max(MinimumColumnWidth, rest));
 }
 
+void THostList::initViewItemOption(QStyleOptionViewItem* option) const {
+    QTableView::initViewItemOption(option);
+    if (!hasFocus())
+        option->state &= ~QStyle::State_Active;
+}
+
+void THostList::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    viewport()->update();
+    AnnounceSelectedRow();
+}
+
+void THostList::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void THostList::AnnounceSelectedRow() {
+    const QModelIndex current = currentIndex();
+    if (!QAccessible::isActive() || !current.isValid() || !selectionModel()->hasSelection())
+        return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = list ? list->tableInterface() : nullptr;
+    QAccessibleInterface* cell = table ? table->cellAt(current.row(), current.column()) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent focused(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focused);
+}
+
 void THostList::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
     PaintGrid();
+    PaintFocusFrame();
+}
+
+// With no row selected, nothing else would show where the keyboard focus is.
+void THostList::PaintFocusFrame() {
+    if (!hasFocus() || selectionModel()->hasSelection())
+        return;
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.rect = viewport()->rect();
+    frame.backgroundColor = palette().color(QPalette::Base);
+    QPainter painter(viewport());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+}
+
+void THostList::CopySelectedAddress() const {
+    const std::optional<wg::TDiscoveryEntry> selected = FirstSelected();
+    if (!selected)
+        return;
+    const QString address = QString::fromStdString(selected->Host);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(address);
+    if (clipboard->supportsSelection())
+        clipboard->setText(address, QClipboard::Selection);
 }
 
 // Dotted lines along the bottom of every row, and down the boundary between the two columns
@@ -142,6 +209,10 @@ void THostList::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void THostList::keyPressEvent(QKeyEvent* event) {
     event->accept();
+    if (event->matches(QKeySequence::Copy)) {
+        CopySelectedAddress();
+        return;
+    }
     const int rows = ListModel->rowCount();
     if (rows == 0 || event->modifiers() & ~Qt::KeypadModifier)
         return;

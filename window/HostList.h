@@ -37,6 +37,10 @@ signals:
     void RowsDoubleClicked();
 
 protected:
+    // The selected row shows the active highlight only while the list has the focus.
+    void initViewItemOption(QStyleOptionViewItem* option) const override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -51,6 +55,11 @@ private:
     void FitVersionColumn();
     void SelectRow(int row);
     void PaintGrid();
+    void PaintFocusFrame();
+    void CopySelectedAddress() const;
+    // Tells a screen reader the selected row's cell has the focus, so that it reads the row.
+    void AnnounceSelectedRow();
+    void DescribeRowCount();
 
     THostListModel* ListModel;
 };

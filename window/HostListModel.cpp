@@ -71,12 +71,6 @@ QVariant THostListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return VTSGetText(index.row(), index.column());
-    case Qt::AccessibleTextRole:
-        // Moving to a row focuses its "Host" cell; a screen reader then tells the version too.
-        return index.column() == HostColumn
-                   ? tr("%1, %2").arg(VTSGetText(index.row(), HostColumn),
-                                      VTSGetText(index.row(), VersionColumn))
-                   : VTSGetText(index.row(), index.column());
     case ImageIndexRole:
         return VTSGetImageIndex(index.column());
     case Qt::SizeHintRole:

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -32,15 +33,19 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     const long emptyResident = bench::ResidentBytes();
 
+    // In bursts, as the listener delivers them, so that what the bursts themselves took is
+    // reused from one to the next rather than counted a hundred thousand times.
+    constexpr int Burst = 1000;
     std::vector<wg::TDiscoveryEntry> entries;
-    for (int n = 0; n < rows; ++n)
-        entries.push_back(
-            {"192.168." + std::to_string((n >> 8) & 255) + "." + std::to_string(n & 255),
-             "WrenGate v1.2." + std::to_string(n & 255) + ".0"});
-    dialog.EntrySink(entries);
-    QApplication::processEvents();
-    entries.clear();
-    entries.shrink_to_fit();
+    for (int first = 0; first < rows; first += Burst) {
+        entries.clear();
+        for (int n = first; n < std::min(rows, first + Burst); ++n)
+            entries.push_back(
+                {"192.168." + std::to_string((n >> 8) & 255) + "." + std::to_string(n & 255),
+                 "WrenGate v1.2." + std::to_string(n & 255) + ".0"});
+        dialog.EntrySink(entries);
+        QApplication::processEvents();
+    }
     const double perRow = static_cast<double>(bench::ResidentBytes() - emptyResident) / rows;
     std::printf("memory per row            %.0f bytes (%d rows over the empty window)\n", perRow,
                 rows);

@@ -1,7 +1,12 @@
 #include "HostList.h"
+#include "DiscoveryApplication.h"
 #include "HostListModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -39,8 +44,12 @@ private:
         return rows.isEmpty() ? -1 : rows.first().row();
     }
 
-    int VersionWidth() const { return List->horizontalHeader()->sectionSize(THostListModel::VersionColumn); }
-    int HostWidth() const { return List->horizontalHeader()->sectionSize(THostListModel::HostColumn); }
+    int VersionWidth() const {
+        return List->horizontalHeader()->sectionSize(THostListModel::VersionColumn);
+    }
+    int HostWidth() const {
+        return List->horizontalHeader()->sectionSize(THostListModel::HostColumn);
+    }
 
     // Drags a header by the mouse, as a user does, from one point of the header to another.
     void DragHeader(int fromX, int toX) {
@@ -55,6 +64,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { DescribeApplication(); }
+
     void init() {
         Window = std::make_unique<QWidget>();
         Entries = new THostListModel(Window.get());
@@ -169,7 +180,8 @@ private slots:
     void pictureStaysWithHostAfterTheColumnsSwap() {
         AddDevices(1);
         List->horizontalHeader()->moveSection(1, 0);
-        const int hostLeft = List->horizontalHeader()->sectionViewportPosition(THostListModel::HostColumn);
+        const int hostLeft =
+            List->horizontalHeader()->sectionViewportPosition(THostListModel::HostColumn);
         QVERIFY(hostLeft > 0);
         const QImage shot = List->viewport()->grab().toImage();
         const QColor inHouse = shot.pixelColor(hostLeft + 4 + 16, 4 + 16);
@@ -366,6 +378,53 @@ private slots:
             QTest::mouseDClick(List->viewport(), button, {},
                                where == "row" ? RowCentre(1) : QPoint(30, 200));
         QCOMPARE(raised.count(), events);
+    }
+
+    void copyPutsTheSelectedAddressOnTheClipboard_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<int>("selectedRow");
+        QTest::addColumn<QString>("clipboardAfter");
+        QTest::newRow("Ctrl+C") << QKeySequence(Qt::CTRL | Qt::Key_C) << 1 << "10.0.0.2";
+        QTest::newRow("Ctrl+Insert") << QKeySequence(Qt::CTRL | Qt::Key_Insert) << 2 << "10.0.0.3";
+        QTest::newRow("Ctrl+C without a selection")
+            << QKeySequence(Qt::CTRL | Qt::Key_C) << -1 << "before";
+    }
+
+    void copyPutsTheSelectedAddressOnTheClipboard() {
+        QFETCH(QKeySequence, keys);
+        QFETCH(int, selectedRow);
+        QFETCH(QString, clipboardAfter);
+        AddDevices(3);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        if (selectedRow >= 0)
+            QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, RowCentre(selectedRow));
+        List->setFocus();
+        QTest::keySequence(List, keys);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboardAfter);
+        QCOMPARE(SelectedRow(), selectedRow);
+    }
+
+    void descriptionCountsTheDevices() {
+        QCOMPARE(List->accessibleDescription(), QStringLiteral("No devices"));
+        AddDevices(1);
+        QCOMPARE(List->accessibleDescription(), QStringLiteral("1 device"));
+        AddDevices(2);
+        QCOMPARE(List->accessibleDescription(), QStringLiteral("3 devices"));
+        Entries->Clear();
+        QCOMPARE(List->accessibleDescription(), QStringLiteral("No devices"));
+    }
+
+    void eachCellIsNamedByTheTextItShows() {
+        AddDevices(2);
+        QAccessibleTableInterface* table =
+            QAccessible::queryAccessibleInterface(List)->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->columnCount(), 2);
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column)
+                QCOMPARE(table->cellAt(row, column)->text(QAccessible::Name),
+                         Entries->VTSGetText(row, column));
     }
 
     void noEditingNoDrops() {
