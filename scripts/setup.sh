@@ -13,7 +13,7 @@ if [ "${1:-}" = --tests ]; then
     packages+=(
         libgtest-dev googletest libbenchmark-dev
         jq nftables
-        xvfb x11-apps x11-utils openbox imagemagick xdotool
+        xvfb x11-apps x11-utils x11-xserver-utils xclip openbox imagemagick xdotool
         qt6ct at-spi2-core python3-pyatspi dbus-bin
         desktop-file-utils appstream lintian man-db shellcheck
         clang libclang-rt-14-dev

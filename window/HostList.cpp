@@ -115,12 +115,20 @@ void THostList::initViewItemOption(QStyleOptionViewItem* option) const {
 void THostList::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
     viewport()->update();
-    AnnounceSelectedRow();
+    // After the list's own focus event, which the platform sends once this returns.
+    QMetaObject::invokeMethod(this, &THostList::AnnounceSelectedRow, Qt::QueuedConnection);
 }
 
 void THostList::focusOutEvent(QFocusEvent* event) {
     QTableView::focusOutEvent(event);
     viewport()->update();
+}
+
+void THostList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QTableView::selectionChanged(selected, deselected);
+    // The focus frame comes and goes with the selection, over the whole list.
+    if (hasFocus())
+        viewport()->update();
 }
 
 void THostList::AnnounceSelectedRow() {

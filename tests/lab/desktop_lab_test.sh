@@ -57,6 +57,11 @@ icons=$(desk xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)'
 check "the window offers its 16x16 icon first" test "$(echo "$icons" | head -n 1)" = 16x16
 check "and larger ones for title bars and task bars that ask for more (${icons//$'\n'/ })" \
     test "$(echo "$icons" | grep -c -v 16x16)" -ge 3
+desk xclip -selection clipboard -i </dev/null
+keys_to "$window" ctrl+c
+check "Ctrl+C puts the selected row's address on the clipboard" \
+    test "$(desk xclip -o -selection clipboard)" = 192.168.100.199
+check "and in the primary selection" test "$(desk xclip -o -selection primary)" = 192.168.100.199
 wm_class=$(desk xprop -id "$window" WM_CLASS | sed -n 's/.*= "\(.*\)", "\(.*\)"/\2/p')
 check "the window's class ($wm_class) is the desktop entry's StartupWMClass" \
     grep -qxF "StartupWMClass=$wm_class" "$desktop_entry"
@@ -106,6 +111,25 @@ for scaled in 1.5:675x450 2:900x600; do
         check "$scheme at ${scale}x: the program ends cleanly" closes_cleanly "$pid" "$window"
     done
 done
+
+# Larger text as desktops set it: the X resource Xft.dpi, which Qt turns into a scale.
+for scaled in 120:562x375 144:675x450; do
+    dpi=${scaled%%:*} size=${scaled#*:}
+    echo "Xft.dpi: $dpi" | desk xrdb -merge
+    start_program /usr/bin:/bin
+    pid=$!
+    window=$(program_window "$pid") || exit 1
+    shoot_selected "look-light-xft$dpi"
+    read -r _ _ width height < <(outer_geometry "$window")
+    check "Xft.dpi $dpi: the window is ${width}x$height, $size give or take 2" \
+        test $((${size%x*} - width)) -le 2 -a $((width - ${size%x*})) -le 2 -a \
+        $((${size#*x} - height)) -le 2 -a $((height - ${size#*x})) -le 2
+    mapfile -t tops < <(houses | cut -d' ' -f2)
+    check "Xft.dpi $dpi: the rows grow with it, $((tops[1] - tops[0])) pixels apart" \
+        test $((tops[1] - tops[0])) = $((40 * dpi / 96))
+    check "Xft.dpi $dpi: the program ends cleanly" closes_cleanly "$pid" "$window"
+done
+desk xrdb -remove
 
 report=$(desk dbus-run-session -- /usr/bin/python3 "$here/screen_reader_check.py" "$program" 2>"$work/atspi.log")
 echo "$report"

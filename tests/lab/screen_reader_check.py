@@ -16,21 +16,35 @@ from atspi_lab import TITLE, check, find_frame, find_list
 import atspi_lab
 
 
-def focus_names_after(keys):
-    """The names of the objects that gain the focus while the keys are pressed."""
-    names = []
+def events_after(kind, keys, seen):
+    """What `seen` makes of each event of that kind while the keys are pressed."""
+    found = []
 
-    def focused(event):
-        if event.detail1:
-            names.append(event.source.name)
+    def listener(event):
+        value = seen(event)
+        if value is not None:
+            found.append(value)
 
-    pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(listener, kind)
     subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$",
                     "windowactivate", "--sync", "key", *keys], check=True)
     GLib.timeout_add(1500, pyatspi.Registry.stop)
     pyatspi.Registry.start()
-    pyatspi.Registry.deregisterEventListener(focused, "object:state-changed:focused")
-    return names
+    pyatspi.Registry.deregisterEventListener(listener, kind)
+    return found
+
+
+def focus_names_after(keys):
+    """The names of the objects that gain the focus while the keys are pressed."""
+    return events_after("object:state-changed:focused", keys,
+                        lambda event: event.source.name if event.detail1 else None)
+
+
+def description_changes_after(keys):
+    """How often the screen reader is told the list's description changed; it reads the new one
+    when told."""
+    return len(events_after("object:property-change:accessible-description", keys,
+                            lambda event: True if event.source.name == "Devices" else None))
 
 
 def main():
@@ -54,10 +68,28 @@ def main():
                  devices.queryTable().nRows) if devices else None
         check("it is a table of 2 columns and a row for each of the 3 devices",
               shape == ("table", 2, 3), shape)
+        table = devices.queryTable()
+        names = [[table.getAccessibleAt(row, column).name for column in range(2)]
+                 for row in range(table.nRows)]
+        check("each cell is named by exactly the text it shows", names == [
+            ["192.168.100.198", "WrenGate v1.4.2.0"],
+            ["192.168.100.199", "WrenGate v2.0.7.13"],
+            ["192.168.100.200", "WrenGate v3.1.0.250"]], names)
+        headers = [table.getColumnHeader(column).name for column in range(2)]
+        check("the columns are named Host and Version", headers == ["Host", "Version"], headers)
+        check("the list says how many devices it lists", devices.description == "3 devices",
+              devices.description)
         # The list has the focus at start; the first Down moves to the first row.
         names = focus_names_after(["shift+Tab", "Tab", "Down"])
-        row = "192.168.100.198, WrenGate v1.4.2.0"
-        check("moving to a row tells its address and its version", row in names, names)
+        check("moving to a row tells its cell", "192.168.100.198" in names, names)
+        # Row 2 selected, away to Refresh and back.
+        names = focus_names_after(["Down", "Tab", "shift+Tab"])
+        check("coming back into the list tells the selected row's cell",
+              names[-1:] == ["192.168.100.199"], names)
+        changes = description_changes_after(["alt+r"])
+        check("Refresh tells the reader of the emptied list and of each device counted again",
+              changes == 4 and devices.description == "3 devices",
+              (changes, devices.description))
     finally:
         program.terminate()
         program.wait()
