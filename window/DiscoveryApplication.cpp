@@ -13,10 +13,11 @@
 namespace {
 
 // The 16-pixel picture first; the larger ones keep the icon sharp on title bars and task bars
-// that ask for more pixels.
+// that ask for more pixels. Larger sizes still come from the installed icon theme, through the
+// desktop entry; each one here is decoded at every start.
 QIcon ProgramIcon() {
     QIcon icon(QStringLiteral(":/wrengate/icon16.png"));
-    for (const int size : {32, 48, 64, 128, 256})
+    for (const int size : {32, 48, 64})
         icon.addFile(QStringLiteral(":/wrengate/icons/wrengate-discovery-%1.png").arg(size));
     return icon;
 }

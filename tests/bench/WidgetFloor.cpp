@@ -1,7 +1,8 @@
-// The floor of the window's widget set for start-up: the same widgets, pictures and places as
-// the real window, with no socket, no model behind the list and no handlers.
+// The floor of the window's widget set for start-up: the same widgets, font, pictures and places
+// as the real window, with no socket, no model behind the list and no handlers.
 
 #include <QApplication>
+#include <QFont>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPushButton>
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Same widgets"));
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    window.setFont(font);
     window.setWindowIcon(QIcon(QStringLiteral(":/wrengate/icons/wrengate-discovery-32.png")));
     window.resize(434, 262);
     QStandardItemModel columns(0, 2);
