@@ -8,11 +8,6 @@ namespace wg {
 
 namespace {
 
-bool IsMissingRoute(const ESocketError& error) {
-    return error.Fault == TSocketFault::NetworkUnreachable ||
-           error.Fault == TSocketFault::HostUnreachable;
-}
-
 // How many adapters took the datagram.
 unsigned SendThroughEachAdapter(TUDPSocket& socket, std::span<const std::byte> payload,
                                 const TEndpoint& destination,
@@ -44,10 +39,8 @@ void SendLimitedBroadcast(TUDPSocket& socket, std::span<const std::byte> payload
         try {
             socket.SendTo(payload, destination);
             return;
-        } catch (const ESocketError& error) {
+        } catch (const ENoRouteError&) {
             // The route went away since it was asked for.
-            if (!IsMissingRoute(error))
-                throw;
         }
     }
     if (SendThroughEachAdapter(socket, payload, destination, interfaces) > 0)

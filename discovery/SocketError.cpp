@@ -58,7 +58,10 @@ std::string SocketErrorText(int code) {
 }
 
 void ThrowSocketError(int code) {
-    throw ESocketError(SocketErrorText(code), ClassifySocketError(code));
+    const TSocketFault fault = ClassifySocketError(code);
+    if (fault == TSocketFault::NetworkUnreachable || fault == TSocketFault::HostUnreachable)
+        throw ENoRouteError(SocketErrorText(code));
+    throw ESocketError(SocketErrorText(code));
 }
 
 } // namespace wg

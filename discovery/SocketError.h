@@ -33,12 +33,13 @@ enum class TSocketFault {
 // Every failure of the discovery socket that reaches the user.
 class ESocketError : public std::runtime_error {
 public:
-    explicit ESocketError(const std::string& message, TSocketFault fault = TSocketFault::Other)
-        : std::runtime_error(message)
-        , Fault(fault) {}
+    using std::runtime_error::runtime_error;
+};
 
-    // What the system reported, where the failure came from a system call.
-    TSocketFault Fault;
+// The system has no route to the destination.
+class ENoRouteError : public ESocketError {
+public:
+    using ESocketError::ESocketError;
 };
 
 // Implemented by the platform layer.
@@ -47,6 +48,7 @@ TSocketFault ClassifySocketError(int code);
 // "Socket Error # <code>\r\n<description>"; an unknown code gives an empty second line.
 std::string SocketErrorText(int code);
 
+// Throws ENoRouteError for a missing route, ESocketError for any other code.
 [[noreturn]] void ThrowSocketError(int code);
 
 } // namespace wg

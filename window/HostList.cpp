@@ -150,7 +150,8 @@ void THostList::paintEvent(QPaintEvent* event) {
     PaintFocusFrame();
 }
 
-// With no row selected, nothing else would show where the keyboard focus is.
+// With no row selected, nothing else would show where the keyboard focus is. Only the frame's
+// edge is drawn: some styles fill it, which would tint the rows and their pictures.
 void THostList::PaintFocusFrame() {
     if (!hasFocus() || selectionModel()->hasSelection())
         return;
@@ -159,6 +160,7 @@ void THostList::PaintFocusFrame() {
     frame.rect = viewport()->rect();
     frame.backgroundColor = palette().color(QPalette::Base);
     QPainter painter(viewport());
+    painter.setClipRegion(QRegion(frame.rect).subtracted(frame.rect.adjusted(2, 2, -2, -2)));
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 

@@ -95,6 +95,14 @@ for opener in nobrowser failing; do
     check "with the $opener opener a hand-off shows the error dialog" test -n "$error"
     shot "open-failed-$opener"
     check "once" test "$(visible Error | wc -l)" = 1
+    # The title as the window manager gets it, measured in openbox's title font (sans, bold,
+    # 8 points); the window's icon and three buttons take about 20 pixels each beside it.
+    title=$(desk xprop -id "$error" _NET_WM_NAME | sed -n 's/.* = "\(.*\)"$/\1/p')
+    title_width=$(convert -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf \
+        -pointsize 8 -density 96 label:"$title" -format %w info:)
+    read -r _ _ box_width _ < <(outer_geometry "$error")
+    check "the box is wide enough for its whole title \"$title\" ($title_width pixels, box $box_width)" \
+        test "$title" = "Error — WrenGate Discovery" -a "$box_width" -ge $((title_width + 4 * 20))
     keys_to "$error" Return
     for ((i = 0; i < 50; i++)); do [ -z "$(visible Error)" ] && break; sleep 0.05; done
     check "Enter closes it and the window stays" test -z "$(visible Error)"
