@@ -94,6 +94,14 @@ window=$(wait_visible 'WrenGate Discovery')
 check "after the error box: the program ends cleanly" closes_cleanly "$pid" "$window"
 lab_plug
 
+# about SIZE WIDTH HEIGHT: the width and height are SIZE's, give or take 2 pixels; the frame is
+# in whole pixels of the screen, the client area in whole scaled pixels.
+about() {
+    local want_width=${1%x*} want_height=${1#*x}
+    test $((want_width - $2)) -le 2 -a $(($2 - want_width)) -le 2 -a \
+        $((want_height - $3)) -le 2 -a $(($3 - want_height)) -le 2
+}
+
 # scale:outer size of the window at that scale
 for scaled in 1.5:675x450 2:900x600; do
     scale=${scaled%%:*} size=${scaled#*:}
@@ -104,10 +112,8 @@ for scaled in 1.5:675x450 2:900x600; do
         window=$(program_window "$pid") || exit 1
         shoot_selected "look-$scheme-${scale}x"
         read -r _ _ width height < <(outer_geometry "$window")
-        # The frame is in whole pixels of the screen, the client area in whole scaled pixels.
         check "$scheme at ${scale}x: the window is ${width}x$height, $size give or take 2" \
-            test $((${size%x*} - width)) -le 2 -a $((width - ${size%x*})) -le 2 -a \
-            $((${size#*x} - height)) -le 2 -a $((height - ${size#*x})) -le 2
+            about "$size" "$width" "$height"
         check "$scheme at ${scale}x: the program ends cleanly" closes_cleanly "$pid" "$window"
     done
 done
@@ -122,8 +128,7 @@ for scaled in 120:562x375 144:675x450; do
     shoot_selected "look-light-xft$dpi"
     read -r _ _ width height < <(outer_geometry "$window")
     check "Xft.dpi $dpi: the window is ${width}x$height, $size give or take 2" \
-        test $((${size%x*} - width)) -le 2 -a $((width - ${size%x*})) -le 2 -a \
-        $((${size#*x} - height)) -le 2 -a $((height - ${size#*x})) -le 2
+        about "$size" "$width" "$height"
     mapfile -t tops < <(houses | cut -d' ' -f2)
     check "Xft.dpi $dpi: the rows grow with it, $((tops[1] - tops[0])) pixels apart" \
         test $((tops[1] - tops[0])) = $((40 * dpi / 96))
