@@ -12,7 +12,7 @@ packages=(
 if [ "${1:-}" = --tests ]; then
     packages+=(
         libgtest-dev googletest libbenchmark-dev
-        jq nftables
+        jq nftables ufw
         xvfb x11-apps x11-utils x11-xserver-utils xclip openbox imagemagick xdotool
         qt6ct at-spi2-core python3-pyatspi dbus-bin
         desktop-file-utils appstream lintian man-db shellcheck

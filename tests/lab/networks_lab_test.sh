@@ -160,6 +160,12 @@ check "with the README's rule the window finds the devices behind the routed ada
 closes_cleanly "$pid" "$window" >/dev/null
 on_desk "$wgfind" -t 1 >"$work/out"
 check "and so does wgfind" test "$(cut -f1 "$work/out" | sort)" = "$(host_list 1 2)"
+# The README's ufw line, as ufw would write it (a dry run changes nothing, here or in ufw's files).
+ufw_rule=$(sed -n 's/^ *\(ufw allow proto udp from .* port 30718\)$/\1/p' "$readme")
+read -ra words <<<"$ufw_rule"
+check "the README's ufw rule lets in UDP from source port 30718" \
+    bash -c "ip netns exec '$(lab_ns desk)' ufw --dry-run ${words[*]:1} |
+             grep -q -- '-p udp -s [0-9./]* --sport 30718 -j ACCEPT'"
 on_desk nft flush chain inet filter input
 on_desk nft add rule inet filter input ct state established,related accept
 on_desk nft add rule inet filter input udp dport 40001 accept
