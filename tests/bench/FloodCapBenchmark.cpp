@@ -2,7 +2,8 @@
 // stop: the time to fill the entry list to its capacity, the longest stall of the event loop
 // while the list is full and the flood goes on, how long Refresh takes from the key press to the
 // emptied list painted, and resident memory before the flood, at the capacity, and after the
-// list is emptied. Prints figures; asserts nothing.
+// list is emptied; the longest stall of the idle window first, for reference. Prints figures;
+// asserts nothing.
 //
 //   window_flood_benchmark [--seconds-at-capacity S] [--give-up-after S]
 
@@ -154,6 +155,13 @@ int main(int argc, char** argv) {
     const std::size_t capacity = THostListModel::DefaultCapacity;
 
     TStallMeter stalls;
+    // The same meter on the idle window first, once it has painted: what this machine's
+    // scheduling alone costs.
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    stalls.Reset();
+    RunUntil([] { return false; }, seconds(secondsAtCapacity));
+    std::printf("longest stall, idle         %.1f ms over %.1f s, no flood (reference)\n",
+                Ms(stalls.Longest), secondsAtCapacity);
     TRefreshTimes refresh;
     long atCapacity = 0;
     {
