@@ -101,19 +101,27 @@ about() {
     test $((want_width - $2)) -le 2 -a $(($2 - want_width)) -le 2 -a \
         $((want_height - $3)) -le 2 -a $(($3 - want_height)) -le 2
 }
+# scaled_window WHAT SHOT SIZE [NAME=VALUE...]: starts the program with that environment, keeps
+# a screenshot called SHOT with the second row selected, and checks the window's outer size;
+# sets pid and window.
+scaled_window() {
+    local what=$1 name=$2 size=$3 width height
+    start_program /usr/bin:/bin "${@:4}"
+    pid=$!
+    window=$(program_window "$pid") || exit 1
+    shoot_selected "$name"
+    read -r _ _ width height < <(outer_geometry "$window")
+    check "$what: the window is ${width}x$height, $size give or take 2" \
+        about "$size" "$width" "$height"
+}
 
 # scale:outer size of the window at that scale
 for scaled in 1.5:675x450 2:900x600; do
     scale=${scaled%%:*} size=${scaled#*:}
     for scheme in light dark; do
         [ "$scheme" = dark ] && env=("${dark[@]}") || env=()
-        start_program /usr/bin:/bin QT_SCALE_FACTOR="$scale" "${env[@]}"
-        pid=$!
-        window=$(program_window "$pid") || exit 1
-        shoot_selected "look-$scheme-${scale}x"
-        read -r _ _ width height < <(outer_geometry "$window")
-        check "$scheme at ${scale}x: the window is ${width}x$height, $size give or take 2" \
-            about "$size" "$width" "$height"
+        scaled_window "$scheme at ${scale}x" "look-$scheme-${scale}x" "$size" \
+            QT_SCALE_FACTOR="$scale" "${env[@]}"
         check "$scheme at ${scale}x: the program ends cleanly" closes_cleanly "$pid" "$window"
     done
 done
@@ -122,13 +130,7 @@ done
 for scaled in 120:562x375 144:675x450; do
     dpi=${scaled%%:*} size=${scaled#*:}
     echo "Xft.dpi: $dpi" | desk xrdb -merge
-    start_program /usr/bin:/bin
-    pid=$!
-    window=$(program_window "$pid") || exit 1
-    shoot_selected "look-light-xft$dpi"
-    read -r _ _ width height < <(outer_geometry "$window")
-    check "Xft.dpi $dpi: the window is ${width}x$height, $size give or take 2" \
-        about "$size" "$width" "$height"
+    scaled_window "Xft.dpi $dpi" "look-light-xft$dpi" "$size"
     mapfile -t tops < <(houses | cut -d' ' -f2)
     check "Xft.dpi $dpi: the rows grow with it, $((tops[1] - tops[0])) pixels apart" \
         test $((tops[1] - tops[0])) = $((40 * dpi / 96))
