@@ -17,9 +17,9 @@
 THostList::THostList(THostListModel* listModel, const TImageList& images, QWidget* parent)
     : QTableView(parent)
     , ListModel(listModel) {
+    // setModel resets the view, and so gives it its row header.
     setModel(listModel);
     setItemDelegate(new THostListDelegate(images, this));
-    UseFreshRowHeader();
     setShowGrid(false);
     setCornerButtonEnabled(false);
     setWordWrap(false);
@@ -126,8 +126,9 @@ void THostList::focusOutEvent(QFocusEvent* event) {
 
 void THostList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     QTableView::selectionChanged(selected, deselected);
-    // The focus frame comes and goes with the selection, over the whole list.
-    if (hasFocus())
+    // The focus frame, around the whole list, comes and goes when the selection does; a move
+    // from row to row repaints only the two rows.
+    if (hasFocus() && (selected.isEmpty() || deselected.isEmpty()))
         viewport()->update();
 }
 
