@@ -131,10 +131,10 @@ int Find(const TFindOptions& options) {
         arrived.wait_until(guard, until, [&] { return !replies.empty(); });
         printArrived(guard);
     }
+    // What arrives once the listening time is over is not printed, so that --timeout 0 prints
+    // nothing however fast a device answers. After Close no answer is added any more.
     guard.unlock();
     socket.Close();
-    guard.lock();
-    printArrived(guard);
     if (dropped > 0)
         std::cerr << "wgfind: " << dropped
                   << " answers were dropped because the output did not keep up.\n";
