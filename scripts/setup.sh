@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, packaging and running the program need; with
 # --tests, also what the tests, the labs and the benchmarks need. Quick when all are there.
+# What building needs has one home: the Build-Depends of debian/control.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
-    cmake ninja-build g++ pkg-config libcli11-dev
-    qt6-base-dev libgl-dev libxcb1-dev libqt6svg6 qt6-tools-dev qt6-l10n-tools
-    fonts-dejavu-core
-    dpkg-dev file iproute2
+    dpkg-dev
+    libqt6svg6 qt6-qpa-plugins fonts-dejavu-core iproute2
 )
 if [ "${1:-}" = --tests ]; then
     packages+=(
-        libgtest-dev googletest libbenchmark-dev
+        googletest libbenchmark-dev libxcb1-dev pkg-config
         jq nftables ufw
         xvfb x11-apps x11-utils x11-xserver-utils xclip openbox imagemagick xdotool
         qt6ct at-spi2-core python3-pyatspi dbus-bin
-        desktop-file-utils appstream lintian man-db shellcheck
+        desktop-file-utils appstream lintian man-db shellcheck bash-completion
         clang libclang-rt-14-dev
         g++-mingw-w64-x86-64-posix wine64
     )
@@ -27,9 +27,19 @@ for package in "${packages[@]}"; do
         missing+=("$package")
 done
 
+export DEBIAN_FRONTEND=noninteractive
+updated=
+update_once() {
+    [ -n "$updated" ] || apt-get update -qq
+    updated=yes
+}
 if [ "${#missing[@]}" -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
+    update_once
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if ! dpkg-checkbuilddeps 2>/dev/null; then
+    echo "Installing the Build-Depends of debian/control"
+    update_once
+    apt-get build-dep -y -qq --no-install-recommends ./
 fi

@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary root and builds the Debian packages, then checks them.
+# Checks the packages that dpkg-buildpackage made in FOLDER as lintian and a user see them:
+# installs them on this machine, tries what they ship, then purges them and finds nothing left.
+#   install_test.sh FOLDER VERSION
 set -u
-build=$1
+folder=$1 version=$2
 # shellcheck source=tests/lab/checks.sh
 source "$(dirname "$0")/../lab/checks.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-root=$work/root
+if [ "$(id -u)" != 0 ]; then
+    echo "installing packages needs root"
+    exit 77
+fi
+packages=(wrengate-discovery-common wrengate-discovery-tools wrengate-discovery)
+installed() { dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null | grep -qvx 'not-installed'; }
+for package in "${packages[@]}"; do
+    if installed "$package"; then
+        echo "$package is already on this machine; remove it first, the test installs and purges it"
+        exit 77
+    fi
+done
 
-DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 common="usr/lib/firewalld/services/wrengate-discovery.xml
 usr/share/doc/wrengate-discovery-common/changelog.gz
 usr/share/doc/wrengate-discovery-common/copyright"
@@ -20,7 +30,8 @@ usr/share/bash-completion/completions/wgsim
 usr/share/doc/wrengate-discovery-tools/changelog.gz
 usr/share/doc/wrengate-discovery-tools/copyright
 usr/share/man/man1/wgfind.1.gz
-usr/share/man/man1/wgsim.1.gz"
+usr/share/man/man1/wgsim.1.gz
+usr/share/metainfo/org.wrengate.Discovery.Tools.metainfo.xml"
 window="usr/bin/WGDiscover
 usr/share/applications/org.wrengate.Discovery.desktop
 usr/share/doc/wrengate-discovery/changelog.gz
@@ -33,56 +44,90 @@ usr/share/icons/hicolor/48x48/apps/org.wrengate.Discovery.png
 usr/share/icons/hicolor/64x64/apps/org.wrengate.Discovery.png
 usr/share/man/man1/WGDiscover.1.gz
 usr/share/metainfo/org.wrengate.Discovery.metainfo.xml"
-files_in() { find "$@" -type f | sed 's|^\./||' | sort; }
-check "the installed tree holds the programs, their pages, the menu entry, the icons, the metadata and the firewall service" \
-    test "$(cd "$root" && files_in .)" = "$(printf '%s\n%s\n%s\n' "$common" "$tools" "$window" | sort)"
-service=$root/usr/lib/firewalld/services/wrengate-discovery.xml
-check "the firewall service lets in UDP from the devices' port" \
-    python3 -c "import sys, xml.etree.ElementTree as t
-port = t.parse(sys.argv[1]).getroot().find('source-port')
-sys.exit(port is None or port.attrib != {'protocol': 'udp', 'port': '30718'})" "$service"
-desktop=$root/usr/share/applications/org.wrengate.Discovery.desktop
-check "the menu entry is valid" desktop-file-validate "$desktop"
-check "the menu entry starts an installed program" \
-    test -x "$root/usr/bin/$(sed -n 's/^Exec=//p' "$desktop")"
-check "the metadata is valid" \
-    appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/org.wrengate.Discovery.metainfo.xml"
-check "every library the programs need is there" \
-    bash -c "! ldd '$root/usr/bin/WGDiscover' '$root/usr/bin/wgfind' '$root/usr/bin/wgsim' | grep -q 'not found'"
-check "man wgfind shows its page" \
-    bash -c "MANPATH='$root/usr/share/man' man -P cat wgfind 2>/dev/null | grep -q 'find the WrenGate devices'"
-check "the completion offers wgfind's options" \
-    bash -c "source /usr/share/bash-completion/bash_completion 2>/dev/null || _init_completion() { cur=\${COMP_WORDS[COMP_CWORD]}; prev=\${COMP_WORDS[COMP_CWORD-1]}; }
-             source '$root/usr/share/bash-completion/completions/wgfind'
-             COMP_WORDS=(wgfind --ea); COMP_CWORD=1; COMP_LINE='wgfind --ea'; COMP_POINT=11
-             _wgfind; [ \"\${COMPREPLY[*]}\" = --each-interface ]"
-
-(cd "$build" && cpack -B "$work/package" >/dev/null)
-# package NAME CONTENTS: checks one package.
-package() {
-    local matches=("$work"/package/"$1"_*.deb) depends
-    local deb=${matches[0]}
-    check "$1 is built" test -f "$deb"
-    check "$1 holds what the install gave it" \
-        test "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)" = "$2"
-    check "lintian finds nothing in $1, pedantic included" \
-        test -z "$(lintian --pedantic --tag-display-limit 0 "$deb" 2>&1 | grep -v 'root privileges')"
-    depends=$(dpkg-deb -f "$deb" Depends)
-    echo "$1: $(stat -c %s "$deb") bytes, depends on: $depends"
-}
-package wrengate-discovery-common "$common"
-package wrengate-discovery-tools "$tools"
-check "the tools' package needs no Qt" bash -c "! dpkg-deb -f $work/package/wrengate-discovery-tools_*.deb Depends | grep -qi qt"
-package wrengate-discovery "$window"
-for deb in "$work"/package/wrengate-discovery{,-tools}_*.deb; do
-    check "$(dpkg-deb -f "$deb" Package) needs the shared package with the firewall service" \
-        bash -c "dpkg-deb -f '$deb' Depends | grep -qF 'wrengate-discovery-common (= '"
+deb() { local matches=("$folder/$1_${version}_"*.deb); echo "${matches[0]}"; }
+files_of() { dpkg-deb -c "$(deb "$1")" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort; }
+check "the shared package holds the firewall service" test "$(files_of wrengate-discovery-common)" = "$common"
+check "the tools' package holds the tools, their pages and completions" \
+    test "$(files_of wrengate-discovery-tools)" = "$tools"
+check "the window's package holds the window, its menu entry, icons and metadata" \
+    test "$(files_of wrengate-discovery)" = "$window"
+for package in wrengate-discovery wrengate-discovery-tools; do
+    check "$package has its debugging symbols in a package of their own" test -f "$(deb "$package-dbgsym")"
 done
+
+lintian=$(lintian --pedantic -I -E --tag-display-limit 0 "$folder"/*.changes 2>&1 | grep -v 'root privileges')
+echo "lintian: ${lintian:-nothing}"
+check "lintian finds no error, warning or pedantic tag" bash -c "! grep -q '^[EWP]:' <<<'$lintian'"
+
+field() { dpkg-deb -f "$(deb "$1")" "$2"; }
+check "the tools are Multi-Arch: foreign" test "$(field wrengate-discovery-tools Multi-Arch)" = foreign
+check "the tools need no Qt" bash -c "! grep -qi qt <<<'$(field wrengate-discovery-tools Depends)'"
 for library in libqt6widgets6 qt6-qpa-plugins libqt6svg6 libc6; do
-    check "the window's package depends on $library" \
-        bash -c "dpkg-deb -f $work/package/wrengate-discovery_*.deb Depends | grep -q $library"
+    check "the window needs $library" grep -q "$library" <<<"$(field wrengate-discovery Depends)"
 done
-check "the window's package is not tied to one exact Qt build" \
-    bash -c "! dpkg-deb -f $work/package/wrengate-discovery_*.deb Depends | grep -q qt6-base-abi"
+check "the window is not tied to one exact Qt build" \
+    bash -c "! grep -q qt6-base-abi <<<'$(field wrengate-discovery Depends)'"
+for package in wrengate-discovery wrengate-discovery-tools; do
+    check "$package needs the shared package of the same version" \
+        grep -qF "wrengate-discovery-common (= $version)" <<<"$(field "$package" Depends)"
+    echo "$package: $(stat -c %s "$(deb "$package")") bytes, depends on: $(field "$package" Depends)"
+done
 
+purge() { apt-get purge -y -qq "${packages[@]}" >/dev/null 2>&1; }
+trap purge EXIT
+install_log=$(mktemp)
+check "the packages install" bash -c "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+    --no-install-recommends '$(deb wrengate-discovery-common)' '$(deb wrengate-discovery-tools)' \
+    '$(deb wrengate-discovery)' >'$install_log' 2>&1 || { cat '$install_log'; false; }"
+rm -f "$install_log"
+check "wgfind gives the release's version" \
+    test "$(unshare --net wgfind --version)" = "wgfind $version"
+check "man wgfind shows its page" bash -c "man -P cat wgfind 2>/dev/null | grep -q 'find the WrenGate devices'"
+check "man WGDiscover shows its page" bash -c "man -P cat WGDiscover 2>/dev/null | grep -q 'WrenGate'"
+check "the completion offers wgfind's options" bash -c '
+    source /usr/share/bash-completion/bash_completion
+    source /usr/share/bash-completion/completions/wgfind
+    COMP_WORDS=(wgfind --ea); COMP_CWORD=1; COMP_LINE="wgfind --ea"; COMP_POINT=11
+    _wgfind; [ "${COMPREPLY[*]}" = --each-interface ]'
+desktop=/usr/share/applications/org.wrengate.Discovery.desktop
+check "the menu entry is valid" desktop-file-validate "$desktop"
+check "the menu entry starts an installed program" test -x "/usr/bin/$(sed -n 's/^Exec=//p' "$desktop")"
+for component in org.wrengate.Discovery org.wrengate.Discovery.Tools; do
+    metainfo=/usr/share/metainfo/$component.metainfo.xml
+    validation=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1)
+    check "the AppStream component $component is valid" test $? = 0
+    echo "$validation" | grep '^[A-Z]:'
+    check "$component draws no error or warning, pedantic included" bash -c "! grep -q '^[EW]:' <<<'$validation'"
+    check "$component names the release" grep -qF "<release version=\"$version\"" "$metainfo"
+done
+check "the window's component describes the window only, with its screenshot" python3 -c "
+import sys, xml.etree.ElementTree as t
+root = t.parse(sys.argv[1]).getroot()
+binaries = [b.text for b in root.iter('binary')]
+sys.exit(binaries != ['WGDiscover'] or root.find('screenshots/screenshot/image') is None)" \
+    /usr/share/metainfo/org.wrengate.Discovery.metainfo.xml
+check "the tools' component is a console application with wgfind and wgsim" python3 -c "
+import sys, xml.etree.ElementTree as t
+root = t.parse(sys.argv[1]).getroot()
+sys.exit(root.get('type') != 'console-application' or
+         sorted(b.text for b in root.iter('binary')) != ['wgfind', 'wgsim'])" \
+    /usr/share/metainfo/org.wrengate.Discovery.Tools.metainfo.xml
+check "the firewall service lets in UDP from the devices' port" python3 -c "
+import sys, xml.etree.ElementTree as t
+port = t.parse(sys.argv[1]).getroot().find('source-port')
+sys.exit(port is None or port.attrib != {'protocol': 'udp', 'port': '30718'})" \
+    /usr/lib/firewalld/services/wrengate-discovery.xml
+check "the tools' copyright file carries CLI11's licence" \
+    grep -q 'Redistributions in binary form must reproduce' /usr/share/doc/wrengate-discovery-tools/copyright
+check "every library the programs need is there" \
+    bash -c "! ldd /usr/bin/WGDiscover /usr/bin/wgfind /usr/bin/wgsim | grep -q 'not found'"
+
+check "the packages purge" purge
+for package in "${packages[@]}"; do
+    check "$package is gone" bash -c "$(declare -f installed); ! installed $package"
+done
+left=$(printf '%s\n%s\n%s\n' "$common" "$tools" "$window" | while read -r file; do
+    [ -e "/$file" ] && echo "/$file"; done)
+check "nothing the packages held is left${left:+: $left}" test -z "$left"
+check "no folder of theirs is left" bash -c "! ls -d /usr/share/doc/wrengate-discovery* 2>/dev/null"
 checks_summary

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the Debian packages as a packager would, with dpkg-buildpackage, from a copy of the
+# source tree's files (those git tracks or would track) in FOLDER/TREE_NAME; the packages land
+# in FOLDER.
+#   build_package.sh SOURCE FOLDER TREE_NAME [DEB_BUILD_OPTIONS]
+# With "nocheck" in the options the copy's files also get the time of the copy, as a fresh
+# checkout would, so two builds differ in folder, file times and build time.
+set -euo pipefail
+source=$1 folder=$2 tree_name=$3 options=${4:-}
+
+rm -rf "$folder"
+mkdir -p "$folder/$tree_name"
+extract=(tar -xf - -C "$folder/$tree_name")
+[[ " $options " = *" nocheck "* ]] && extract+=(--touch)
+git -C "$source" ls-files -z --cached --others --exclude-standard |
+    (cd "$source" && tar --null --ignore-failed-read -T - -cf -) | "${extract[@]}"
+
+cd "$folder/$tree_name"
+start=$SECONDS
+if ! DEB_BUILD_OPTIONS="parallel=$(nproc) $options" dpkg-buildpackage -us -uc -b \
+        >"$folder/build.log" 2>&1; then
+    tail -n 60 "$folder/build.log"
+    echo "dpkg-buildpackage failed in $folder/$tree_name; the whole log is $folder/build.log"
+    exit 1
+fi
+echo "built in $((SECONDS - start)) s (DEB_BUILD_OPTIONS: parallel=$(nproc) $options):"
+(cd "$folder" && stat -c '%n %s bytes' ./*.deb)

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Two builds of one source, from different folders at different times, give the same packages
+# byte for byte; where they differ, says which file inside.
+#   reproducible_test.sh FIRST_FOLDER SECOND_FOLDER
+set -u
+first=$1 second=$2
+# shellcheck source=tests/lab/checks.sh
+source "$(dirname "$0")/../lab/checks.sh"
+
+names() { (cd "$1" && ls -- *.deb); }
+check "the builds made packages" test -n "$(names "$first")"
+check "both builds made the same packages" test "$(names "$first")" = "$(names "$second")"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# differences DEB: the files inside DEB that the second build made differently.
+differences() {
+    mkdir -p "$work/first" "$work/second"
+    dpkg-deb -R "$first/$1" "$work/first/$1"
+    dpkg-deb -R "$second/$1" "$work/second/$1"
+    diff -rq "$work/first/$1" "$work/second/$1" | sed "s|$work/[a-z]*/||g"
+    diff <(dpkg-deb -c "$first/$1") <(dpkg-deb -c "$second/$1") | sed 's/^/    file list: /'
+}
+for deb in $(names "$first"); do
+    if cmp -s "$first/$deb" "$second/$deb"; then
+        check "$deb is the same byte for byte" true
+    else
+        check "$deb is the same byte for byte" false
+        differences "$deb"
+    fi
+done
+checks_summary
