@@ -84,6 +84,7 @@ check "wgfind gives the release's version" \
     test "$(unshare --net wgfind --version)" = "wgfind $version"
 check "man wgfind shows its page" bash -c "man -P cat wgfind 2>/dev/null | grep -q 'find the WrenGate devices'"
 check "man WGDiscover shows its page" bash -c "man -P cat WGDiscover 2>/dev/null | grep -q 'WrenGate'"
+# shellcheck disable=SC2016 # the inner shell expands them
 check "the completion offers wgfind's options" bash -c '
     source /usr/share/bash-completion/bash_completion
     source /usr/share/bash-completion/completions/wgfind
