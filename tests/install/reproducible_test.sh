@@ -13,13 +13,19 @@ check "both builds made the same packages" test "$(names "$first")" = "$(names "
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# differences DEB: the files inside DEB that the second build made differently.
+# differences DEB: the files inside DEB that the second build made differently, then the archive's
+# own entries that differ in more than their times, then whether the times differ.
 differences() {
     mkdir -p "$work/first" "$work/second"
     dpkg-deb -R "$first/$1" "$work/first/$1"
     dpkg-deb -R "$second/$1" "$work/second/$1"
-    diff -rq "$work/first/$1" "$work/second/$1" | sed "s|$work/[a-z]*/||g"
-    diff <(dpkg-deb -c "$first/$1") <(dpkg-deb -c "$second/$1") | sed 's/^/    file list: /'
+    (cd "$work/first" && diff -rq --no-dereference "$1" "$work/second/$1") |
+        sed "s|$work/second/||; s/^/    /"
+    entries() { dpkg-deb -c "$1" | awk '{print $1, $2, $3, $6}'; }
+    diff <(entries "$first/$1") <(entries "$second/$1") | grep '^[<>]' | sed 's/^/    archive: /'
+    times() { dpkg-deb -c "$1" | awk '{print $4, $5}' | sort -u; }
+    [ "$(times "$first/$1")" = "$(times "$second/$1")" ] ||
+        echo "    the archive's file times differ: $(times "$first/$1" | head -1) against $(times "$second/$1" | head -1)"
 }
 for deb in $(names "$first"); do
     if cmp -s "$first/$deb" "$second/$deb"; then
