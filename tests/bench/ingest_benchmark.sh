@@ -33,11 +33,8 @@ devices() {
     for pid in "${simulators[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
     simulators=()
     for ((i = 1; i <= count; i++)); do
-        lab_run "dev$i" "$work/dev$i.log" "$LAB_WGSIM" --device-version "1.0.0.$i" "$@"
-        simulators+=("${LAB_PIDS[-1]}")
-    done
-    for ((i = 1; i <= count; i++)); do
-        lab_wait_udp_port "dev$i" 30718 || { echo "simulator dev$i did not start"; exit 1; }
+        lab_simulator "dev$i" "$work/dev$i.log" --device-version "1.0.0.$i" "$@"
+        simulators+=("${LAB_PID_OF[dev$i]}")
     done
 }
 

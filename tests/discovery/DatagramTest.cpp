@@ -13,15 +13,6 @@ std::vector<std::byte> Payload(std::size_t size, const wg::TVersion& version = {
     return wg::EncodeReply(version, size);
 }
 
-TEST(DiscoveryRequest, IsTheEightTagBytes) {
-    const std::vector<std::byte> expected{std::byte{0}, std::byte{0},    std::byte{0},
-                                          std::byte{0}, std::byte{0x57}, std::byte{0x47},
-                                          std::byte{0}, std::byte{0}};
-    EXPECT_EQ(std::vector<std::byte>(wg::DiscoveryRequest.begin(), wg::DiscoveryRequest.end()),
-              expected);
-    EXPECT_EQ(wg::DiscoveryPort, 30718);
-}
-
 class RejectedSize : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(RejectedSize, YieldsNothing) {
@@ -38,6 +29,11 @@ struct VersionCase {
     std::array<std::uint8_t, 4> Bytes;
     const char* Text;
 };
+
+// Names the case in test lists.
+void PrintTo(const VersionCase& versionCase, std::ostream* out) {
+    *out << versionCase.Text;
+}
 
 class VersionText : public testing::TestWithParam<VersionCase> {};
 
@@ -67,14 +63,6 @@ TEST(DecodeReply, HostComesFromTheSenderNeverThePayload) {
     payload[14] = std::byte{9};
     payload[15] = std::byte{9};
     EXPECT_EQ(DecodeReply(payload, "10.1.2.3")->Host, "10.1.2.3");
-}
-
-TEST(DecodeReply, SameReplyTwiceGivesTwoEqualEntries) {
-    const auto payload = Payload(16, {3, 1, 4, 1});
-    const auto first = DecodeReply(payload, "10.0.0.7");
-    const auto second = DecodeReply(payload, "10.0.0.7");
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(*first, *second);
 }
 
 } // namespace

@@ -12,6 +12,11 @@ struct ErrorTextCase {
     const char* Text;
 };
 
+// Names the case in test lists.
+void PrintTo(const ErrorTextCase& errorCase, std::ostream* out) {
+    *out << "code " << errorCase.Code;
+}
+
 class SocketErrorText : public testing::TestWithParam<ErrorTextCase> {};
 
 TEST_P(SocketErrorText, NamesCodeAndDescription) {

@@ -62,11 +62,17 @@ lab_plug
 keys_to "$window" alt+r
 check "with the adapter back Refresh reaches every device again" heard 2 1 2 3
 
+# dev2 answers 400 ms late: it vanishes between hearing the search and answering.
 keys_to "$window" alt+r
 lab_wait_lines "$work/dev2.log" '^request from ' 3
-ip netns del "$(lab_ns dev2)"
+lab_stop dev2
 check "a device vanishing in the middle of a search harms nothing" alive
 check "the others still hear it" heard 3 1 3
+keys_to "$window" alt+r
+heard 4 1 3
+rows_shown 2
+check "a fresh search lists the two devices left, not the one that vanished" \
+    test "$(houses | wc -l)" = 2
 
 ip -n "$(lab_ns desk)" link set eth0 down
 keys_to "$window" alt+r
@@ -76,7 +82,7 @@ dismiss "$box"
 ip -n "$(lab_ns desk)" link set eth0 up
 lab_route_up
 keys_to "$window" alt+r
-check "with the link up again the devices hear the search" heard 4 1 3
+check "with the link up again the devices hear the search" heard 5 1 3
 
 before=$(requests 1)
 # A click on Refresh searches once and gives the button the focus; then the plain letter.
@@ -88,16 +94,14 @@ check "and the program is still there" alive
 shot fault-after-thousand-searches "$window"
 check "it still ends cleanly" closes_cleanly "$pid" "$window"
 
-kill "${LAB_PIDS[1]}" 2>/dev/null
-lab_wait_udp_port dev1 30718 free
-lab_run dev1 "$work/flood.log" "$wgsim" --device-version 9.9.9.9 --answers 200000
-lab_wait_udp_port dev1 30718
+lab_stop dev1
+lab_simulator dev1 "$work/flood.log" --device-version 9.9.9.9 --answers 200000
 start_program "$work/empty"
 pid=$!
 window=$(program_window "$pid") || exit 1
 lab_wait_lines "$work/flood.log" '^request from ' 1
-# The flood is reaching the list when its first row shows.
-rows_shown 1
+# Of the devices only dev3 is left to answer; the rows past it are the flood's.
+check "the flood reaches the list" rows_shown 4
 check "closing during a flood ends the program at once" closes_cleanly "$pid" "$window" 1000
 
 [ "$failures" = 0 ] || { echo "--- last program output"; cat "$work/program.log"; }

@@ -16,10 +16,12 @@ import time
 from atspi_lab import TITLE, check, find_frame, find_list
 import atspi_lab
 
-# Generous bounds: what matters is that memory stops growing with the flood and comes back after
-# Refresh, not the exact figures.
+# What memory may be at the capacity, generously; and what Refresh may leave of it: the program
+# keeps some 1.3 MB, while a list that kept its storage would keep 8 MB.
 MOST_AT_CAPACITY_MB = 400
-MOST_LEFT_AFTER_REFRESH_MB = 20
+MOST_LEFT_AFTER_REFRESH_MB = 5
+# A list whose row count has not grown for this long while the flood goes on has stopped.
+STALLED_SECONDS = 5
 
 
 def resident_mb(pid):
@@ -42,11 +44,25 @@ def rows(devices):
     return devices.queryTable().nRows
 
 
-def wait_rows(devices, done, seconds, every=0.5):
+def wait_rows(devices, done, seconds, every=0.5, stalled=None):
+    """Waits until done(row count), at most `seconds`; with `stalled`, also stops once the count
+    has not grown for that many seconds."""
     deadline = time.monotonic() + seconds
-    while not done(rows(devices)) and time.monotonic() < deadline:
+    count, grew = rows(devices), time.monotonic()
+    while not done(count) and time.monotonic() < deadline:
         time.sleep(every)
+        latest = rows(devices)
+        if latest != count:
+            count, grew = latest, time.monotonic()
+        elif stalled and time.monotonic() - grew > stalled:
+            break
     return rows(devices)
+
+
+def receive_queue_empty():
+    """True once no UDP socket here holds datagrams that are not yet read."""
+    sockets = subprocess.run(["ss", "-Hun"], capture_output=True, text=True, check=True).stdout
+    return all(line.split()[1] == "0" for line in sockets.splitlines() if line.strip())
 
 
 def main():
@@ -64,7 +80,7 @@ def main():
         check("the list is empty before the flood", rows(devices) == 0, rows(devices))
 
         started = time.monotonic()
-        full = wait_rows(devices, lambda count: count >= capacity, 240)
+        full = wait_rows(devices, lambda count: count >= capacity, 240, stalled=STALLED_SECONDS)
         print(f"   {full:,} rows {time.monotonic() - started:.1f} s after the window showed",
               flush=True)
         check(f"the flood fills the list to its capacity, {capacity:,} rows", full == capacity,
@@ -78,7 +94,9 @@ def main():
         while running(flood):
             time.sleep(0.05)
         # Replies still on their way would become rows of the new search; let them land first.
-        time.sleep(0.5)
+        deadline = time.monotonic() + 10
+        while not receive_queue_empty() and time.monotonic() < deadline:
+            time.sleep(0.05)
         # The list has the focus; the next in the tab order is Refresh, which Enter presses.
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$",
                         "windowactivate", "--sync", "key", "Tab"], check=True)

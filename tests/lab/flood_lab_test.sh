@@ -12,9 +12,9 @@ xlab_prepare "$program"
 lab_up 1
 # It answers the first request two seconds late, so that memory is read before the flood, and
 # then without end.
-lab_run dev1 "$work/flood.log" "$wgsim" --device-version 6.6.6.6 --delay 2000 --answers 100000000
-flood=${LAB_PIDS[-1]}
-lab_wait_udp_port dev1 30718 || { echo "the flooding device did not start"; exit 1; }
+LAB_WGSIM=$wgsim
+lab_simulator dev1 "$work/flood.log" --device-version 6.6.6.6 --delay 2000 --answers 100000000
+flood=${LAB_PID_OF[flood]}
 xlab_up managed
 
 desk env -u QT_QPA_PLATFORM dbus-run-session -- /usr/bin/python3 "$here/flood_check.py" \

@@ -11,6 +11,8 @@ LAB_SUBNETS=(10.231.0 10.232.0)
 LAB_DEVICE_BASE=10
 LAB_NAMESPACES=()
 LAB_PIDS=()
+# The processes lab_run started, by the name of their log (dev1, flood...).
+declare -A LAB_PID_OF=()
 LAB_DEVICES=()
 LAB_VETHS=0
 
@@ -54,9 +56,32 @@ trap 'exit 130' INT TERM
 
 lab_ns() { echo "$LAB_ID-$1"; }
 
+# lab_fail WHAT: stops the test at once; a lab that is not as the checks expect would only make
+# them fail far from the cause, or pass for nothing.
+lab_fail() {
+    echo "LAB FAILED: $*"
+    exit 1
+}
+# lab_ip ARGS...: ip, or the test stops naming the command that failed.
+lab_ip() { ip "$@" || lab_fail "ip $*"; }
+
+# lab_on HOST COMMAND...: runs a command in a host's namespace in the foreground, at most
+# LAB_TIME_LIMIT seconds (30 unless set); a command that does not end by then stops the test at
+# once, rather than at ctest's timeout minutes later. Returns the command's status.
+lab_on() {
+    local host=$1 status
+    shift
+    timeout --kill-after=5 "${LAB_TIME_LIMIT:-30}" ip netns exec "$(lab_ns "$host")" "$@"
+    status=$?
+    [ "$status" = 124 ] || [ "$status" = 137 ] &&
+        lab_fail "'$*' on $host did not end within ${LAB_TIME_LIMIT:-30} s"
+    return "$status"
+}
+
 lab_add_ns() {
-    ip netns add "$1" && LAB_NAMESPACES+=("$1")
-    ip -n "$1" link set lo up
+    lab_ip netns add "$1"
+    LAB_NAMESPACES+=("$1")
+    lab_ip -n "$1" link set lo up
 }
 
 # lab_attach HOST LINK SUFFIX IFNAME: joins a host to a link as IFNAME with address SUFFIX there.
@@ -67,19 +92,19 @@ lab_attach() {
     address="${LAB_SUBNETS[$2]}.$3"
     LAB_VETHS=$((LAB_VETHS + 1))
     temp="wg$LAB_TAG$LAB_VETHS"
-    ip link add "$temp" type veth peer name "${temp}p"
-    ip link set "$temp" netns "$ns" name "$4"
-    ip link set "${temp}p" netns "$sw" name "port$LAB_VETHS"
-    ip -n "$ns" addr add "$address/24" brd + dev "$4"
-    ip -n "$ns" link set "$4" up
-    ip -n "$sw" link set "port$LAB_VETHS" master br0 up
+    lab_ip link add "$temp" type veth peer name "${temp}p"
+    lab_ip link set "$temp" netns "$ns" name "$4"
+    lab_ip link set "${temp}p" netns "$sw" name "port$LAB_VETHS"
+    lab_ip -n "$ns" addr add "$address/24" brd + dev "$4"
+    lab_ip -n "$ns" link set "$4" up
+    lab_ip -n "$sw" link set "port$LAB_VETHS" master br0 up
 }
 
 lab_link() {
     local sw; sw=$(lab_ns "sw$1")
     lab_add_ns "$sw"
-    ip -n "$sw" link add br0 type bridge
-    ip -n "$sw" link set br0 up
+    lab_ip -n "$sw" link add br0 type bridge
+    lab_ip -n "$sw" link set br0 up
 }
 
 # lab_up N [M]: the desk host at .1 of each link (eth0, and eth1 when M is given) with a default
@@ -118,7 +143,7 @@ lab_up_wide() {
     lab_devices "$2" 1.4.2.0 2.0.7.13 3.1.0.250
 }
 
-lab_route_up() { ip -n "$(lab_ns desk)" route replace default dev eth0; }
+lab_route_up() { lab_ip -n "$(lab_ns desk)" route replace default dev eth0; }
 lab_route_down() { ip -n "$(lab_ns desk)" route del default; }
 lab_desk_adapters() {
     ip -n "$(lab_ns desk)" -o link show | awk -F': ' '$2 ~ /^eth/ {sub(/@.*/, "", $2); print $2}'
@@ -156,6 +181,26 @@ lab_run() {
     shift 2
     ip netns exec "$ns" "$@" >"$log" 2>&1 &
     LAB_PIDS+=($!)
+    LAB_PID_OF[$(basename "$log" .log)]=$!
+}
+
+# lab_stop NAME: ends the process lab_run started with the log NAME.log, and waits for it.
+lab_stop() {
+    local pid=${LAB_PID_OF[$1]:-}
+    [ -n "$pid" ] || lab_fail "no process called $1 was started"
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    unset "LAB_PID_OF[$1]"
+}
+
+# lab_simulator HOST LOG WGSIM_ARGUMENTS...: a simulator on a host, waiting until it says it
+# listens; one that cannot bind stops the test, with what it said.
+lab_simulator() {
+    local host=$1 log=$2
+    shift 2
+    lab_run "$host" "$log" "$LAB_WGSIM" "$@"
+    lab_wait_lines "$log" '^listening on ' 1 ||
+        lab_fail "the simulator $(basename "$log" .log) on $host does not listen: $(cat "$log")"
 }
 
 # lab_devices LOGDIR VERSION... : one simulator per device, each answering with its version;
@@ -166,10 +211,7 @@ lab_devices() {
     for version in "$@"; do
         i=$((i + 1))
         read -ra extra <<<"${LAB_WGSIM_ARGS[i]:-}"
-        lab_run "dev$i" "$dir/dev$i.log" "$LAB_WGSIM" --device-version "$version" "${extra[@]}"
-    done
-    for ((; i > 0; i--)); do
-        lab_wait_udp_port "dev$i" 30718 || { echo "simulator dev$i did not start"; return 1; }
+        lab_simulator "dev$i" "$dir/dev$i.log" --device-version "$version" "${extra[@]}"
     done
 }
 

@@ -16,7 +16,7 @@ LAB_WGSIM=$wgsim
 lab_devices "$work" 1.0.0.1 2.0.0.2 3.0.0.3 || exit 1
 xlab_up managed
 
-on_desk() { ip netns exec "$(lab_ns desk)" "$@"; }
+on_desk() { lab_on desk "$@"; }
 requests() { grep -c '^request from ' "$work/dev$1.log"; }
 host_list() { for i in "$@"; do lab_device_address "$i"; done | sort; }
 
@@ -176,8 +176,7 @@ on_desk "$wgfind" -t 1 >"$work/out"
 check "while without --source-port the same rule lets nothing in" test ! -s "$work/out"
 on_desk nft delete table inet filter
 
-lab_run desk "$work/holder.log" "$wgsim" --port 40001
-lab_wait_udp_port desk 40001
+lab_simulator desk "$work/holder.log" --port 40001
 on_desk "$wgfind" -t 0 -P 40001 >/dev/null 2>"$work/inuse.err"
 check "a source port in use is an error (status $?)" test $? = 2
 check "in one line" grep -qx 'wgfind: Could not bind socket. Address and port are already in use.' \

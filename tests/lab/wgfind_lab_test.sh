@@ -18,7 +18,7 @@ LAB_WGSIM_ARGS=("" "--delay 500" "--answers 2" "" "")
 versions=(0 1.0.0.1 2.5.10.0 3.0.0.3 4.4.4.4)
 lab_devices "$work" "${versions[@]:1}" || exit 1
 
-wgfind_on_desk() { ip netns exec "$(lab_ns desk)" "$wgfind" "$@"; }
+wgfind_on_desk() { lab_on desk "$wgfind" "$@"; }
 line() { printf '%s\tWrenGate v%s\t%s' "$(lab_device_address "$1")" "${versions[$1]}" "$2"; }
 
 wgfind_on_desk --timeout 1 >"$work/plain.out"
@@ -65,6 +65,7 @@ cases=(
     "--timeout 0 stops once the requests are out|--timeout 0|1|test ! -s out"
     "--count 1 stops after the first answer|--count 1 --timeout 5|0|test \$(wc -l <out) = 1"
     "--quiet prints nothing|-q -t 1|0|test ! -s out -a ! -s err"
+    "--quiet prints nothing with --json either|-q -j -t 1|0|test ! -s out -a ! -s err"
     "--interface sends through that adapter only|--interface eth1 -t 1 -u|0|test \"\$(cut -f3 out | sort -u)\" = eth1"
     "an unknown interface is an error|--interface nosuch|2|grep -qx \"wgfind: No network interface called 'nosuch' can broadcast.\" err"
     "--repeat 0 is refused with the range|--repeat 0|2|grep -q 'not in range 1 to 1000' err"
@@ -89,7 +90,7 @@ check "--timeout 0 --repeat 3 still sends all three requests" \
 wgfind_on_desk -t 1 >/dev/full 2>"$work/full.err"
 check "a full output is an error (status $?)" test $? = 2
 check "and says so" grep -q 'wgfind: cannot write the answers: No space left on device' "$work/full.err"
-ip netns exec "$(lab_ns desk)" bash -c "trap '' PIPE; '$wgfind' -t 1 | true" 2>"$work/pipe.err"
+lab_on desk bash -c "trap '' PIPE; '$wgfind' -t 1 | true" 2>"$work/pipe.err"
 check "a closed pipe with SIGPIPE ignored is an error" grep -q 'wgfind: cannot write the answers: Broken pipe' "$work/pipe.err"
 
 # Two addresses on one adapter: one request, and each answer once.
@@ -116,36 +117,62 @@ ip -n "$(lab_ns desk)" link set $'e\xff1' up
 wgfind_on_desk -t 1 -j --interface $'e\xff1' >"$work/bytes.out"
 check "JSON lines stay valid for an interface name that is not UTF-8" \
     test "$(jq -r .interface "$work/bytes.out" | sort -u)" = $'e\uFFFD1'
+check "and their bytes are UTF-8 as written, not only as jq reads them" \
+    iconv -f UTF-8 -t UTF-8 -o /dev/null "$work/bytes.out"
 ip -n "$(lab_ns desk)" link set $'e\xff1' down
 ip -n "$(lab_ns desk)" link set $'e\xff1' name eth1
 ip -n "$(lab_ns desk)" link set eth1 up
 
-ip netns exec "$(lab_ns desk)" "$wgsim" --port 0 2>"$work/port0.err"
+lab_on desk "$wgsim" --port 0 2>"$work/port0.err"
 check "wgsim refuses port 0 (status $?)" grep -q 'not in range 1 to 65535' "$work/port0.err"
 
-# A forged datagram to a simulator is not answered: only the request is.
-before=$(grep -c '^request from ' "$work/dev3.log")
-ip netns exec "$(lab_ns desk)" bash -c "printf 'not a request' >/dev/udp/$(lab_device_address 3)/30718"
-wgfind_on_desk -t 1 --interface eth1 >/dev/null
-check "a simulator answers the request, and nothing else" \
-    test "$(grep -c '^request from ' "$work/dev3.log")" = $((before + 1))
+# A simulator answers the request and nothing else, one row a payload (printf's escapes): what
+# it hears from each is in its log only when it would answer.
+forged=(
+    "eight bytes that are not the request|\x00\x00\x00\x00\x57\x47\x00\x01"
+    "a device's sixteen-byte reply|\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x02\x03\x04"
+    "the request and one byte more|\x00\x00\x00\x00\x57\x47\x00\x00\x00"
+    "text|not a request"
+)
+for row in "${forged[@]}"; do
+    IFS='|' read -r what payload <<<"$row"
+    before=$(grep -c '^request from ' "$work/dev3.log")
+    lab_on desk bash -c "printf '$payload' >/dev/udp/$(lab_device_address 3)/30718"
+    wgfind_on_desk -t 1 --interface eth1 >/dev/null
+    check "a simulator does not answer $what, only the request after it" \
+        test "$(grep -c '^request from ' "$work/dev3.log")" = $((before + 1))
+done
 
-started=$(date +%s%N)
+# Ctrl+C once the request is out: the device's log shows it.
+before=$(grep -c '^request from ' "$work/dev2.log")
 ip netns exec "$(lab_ns desk)" "$wgfind" --timeout 30 >/dev/null &
 finder=$!
-sleep 0.3
+lab_wait_lines "$work/dev2.log" '^request from ' $((before + 1))
+started=$(date +%s%N)
 kill -INT "$finder"
 wait "$finder"
 status=$?
-took=$((($(date +%s%N) - started) / 1000000 - 300))
+took=$((($(date +%s%N) - started) / 1000000))
 check "Ctrl+C ends it at once with status 130 (${took} ms)" test "$status" = 130 -a "$took" -lt 500
 
-ip netns exec "$(lab_ns desk)" "$wgfind" --timeout 30 >/dev/null &
+# SIGTERM while a device answers in a stream, with the output in a file (so not sent line by
+# line): what was printed before it is there, every line whole, and the status is 143.
+lab_stop dev4
+lab_simulator dev4 "$work/stream.log" --device-version 4.4.4.4 --answers 1000000 --rate 200
+# shellcheck disable=SC2016 # awk's own fields
+received() { lab_on desk awk '$1 == "Udp:" && $2 ~ /^[0-9]+$/ {print $2}' /proc/net/snmp; }
+before=$(received)
+ip netns exec "$(lab_ns desk)" "$wgfind" --timeout 30 --interface eth1 >"$work/term.out" &
 finder=$!
-sleep 0.3
+for ((i = 0; i < 100 && $(received) < before + 20; i++)); do sleep 0.05; done
 kill -TERM "$finder"
 wait "$finder"
-check "SIGTERM ends it with status 143" test $? = 143
+check "SIGTERM during a stream of answers ends it with status 143 (status $?)" test $? = 143
+check "after printing the answers that came before it ($(wc -l <"$work/term.out") lines)" \
+    test "$(wc -l <"$work/term.out")" -ge 10
+check "each of them whole" bash -c "! grep -qvP '^10\.232\.0\.1[34]\tWrenGate v[0-9.]+\teth1\$' '$work/term.out' &&
+    test \"\$(tail -c 1 '$work/term.out' | od -An -c | tr -d ' ')\" = '\\n'"
+lab_stop stream
 
 lab_unplug
 wgfind_on_desk --timeout 1 2>"$work/noroute.err"
@@ -161,8 +188,7 @@ wgfind_on_desk --timeout 1 >"$work/none.out"
 check "with no device answering it ends with status 1" test $? = 1
 
 # A reader that does not read, and a flood: memory stays bounded, and Ctrl+C still ends it.
-lab_run dev1 "$work/flood.log" "$wgsim" --answers 3000000
-lab_wait_udp_port dev1 30718
+lab_simulator dev1 "$work/flood.log" --answers 3000000
 mkfifo "$work/stuck"
 ip netns exec "$(lab_ns desk)" sleep 60 <>"$work/stuck" &
 reader=$!

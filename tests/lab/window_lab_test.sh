@@ -11,8 +11,9 @@ source "$here/xlab.sh"
 xlab_prepare "$program" "$shots"
 
 # Openers that stand in for the desktop's xdg-open: one records the address and the descriptors
-# it was started with, and leaves a child behind as a browser does; the other finds no browser.
-mkdir -p "$work/browser" "$work/failing" "$work/nobrowser"
+# it was started with, and leaves a child behind as a browser does; one finds no browser; one
+# crashes.
+mkdir -p "$work/browser" "$work/failing" "$work/crashing" "$work/nobrowser"
 cat >"$work/browser/xdg-open" <<EOF
 #!/bin/sh
 ls -l /proc/\$\$/fd >> "$work/opener-fds.log"
@@ -23,7 +24,8 @@ EOF
 # shellcheck disable=SC2016 # the $1 is the opener's own
 printf '#!/bin/sh\necho "xdg-open: no method available for opening '"'"'$1'"'"'" >&2\nexit 4\n' \
     >"$work/failing/xdg-open"
-chmod +x "$work/browser/xdg-open" "$work/failing/xdg-open"
+printf '#!/bin/sh\nkill -SEGV $$\n' >"$work/crashing/xdg-open"
+chmod +x "$work/browser/xdg-open" "$work/failing/xdg-open" "$work/crashing/xdg-open"
 
 lab_up_wide "$wgsim" "$work" || exit 1
 
@@ -45,8 +47,17 @@ check "the request went out once at start" \
     test "$(cat "$work"/dev*.log | grep -c '^request from ')" = 3
 check "three rows are shown" rows_shown 3
 check "the outer window is 450x300, centred on the 800x600 screen" \
-    test "$(outer_geometry "$window")" = "175 150 450 300"
+    geometry_becomes "$window" "175 150 450 300"
 shot window-start "$window"
+
+# Centred once: a window the user moves stays where it was put, also after the program has
+# handled events that came after the move.
+desk xdotool windowmove --sync "$window" 40 60
+moved=$(outer_geometry "$window")
+keys_to "$window" alt+r
+check "Refresh after a move shows the three rows again" rows_shown 3
+check "the window stays where the user moved it ($moved)" \
+    test "$(outer_geometry "$window")" = "$moved" -a "$moved" != "175 150 450 300"
 
 # The first Down selects the first row: after Tab back into the list (which has the focus at
 # start), and after coming back to the window from another one with no row selected.
@@ -84,7 +95,7 @@ check "no socket of the program outlives it, though the browser it started still
 xargs kill <"$work/browser.pids"
 
 # Failed hand-offs: each attempt shows the error dialog once.
-for opener in nobrowser failing; do
+for opener in nobrowser failing crashing; do
     start_program "$work/$opener"
     pid=$!
     window=$(program_window "$pid") || exit 1

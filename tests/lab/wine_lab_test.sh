@@ -56,7 +56,7 @@ lab_route_up
 on dev4 "$windows_tools/wgsim.exe" --device-version 4.3.2.1 >"$work/dev4.log" 2>&1 &
 LAB_PIDS+=($!)
 lab_wait_udp_port dev4 30718
-ip netns exec "$(lab_ns desk)" "$linux_tools/wgfind" --timeout 2 >"$work/linux.out"
+lab_on desk "$linux_tools/wgfind" --timeout 2 >"$work/linux.out"
 check "wgsim.exe answers a Linux wgfind" grep -q "^$(line 4 4.3.2.1)	" "$work/linux.out"
 check "and saw the request bytes" grep -q "00 00 00 00 57 47 00 00" "$work/dev4.log"
 

@@ -144,3 +144,15 @@ outer_geometry() {
         sed -n 's/.* = //p' | tr -d ,)
     echo $((X - left)) $((Y - top)) $((WIDTH + left + right)) $((HEIGHT + top + bottom))
 }
+
+# geometry_becomes WINDOW "X Y WIDTH HEIGHT": waits at most 5 s for the window's outer geometry;
+# the window manager places the frame a moment after the window shows.
+geometry_becomes() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [ "$(outer_geometry "$1")" = "$2" ] && return 0
+        sleep 0.05
+    done
+    echo "   the outer geometry is $(outer_geometry "$1")"
+    return 1
+}

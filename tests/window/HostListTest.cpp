@@ -14,6 +14,10 @@
 
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using wg::TDiscoveryEntry;
 
 // A list as the window holds it, on screen at the window's design size.
@@ -109,6 +113,32 @@ private slots:
         capped.Clear();
         capped.Append(burst);
         QCOMPARE(capped.rowCount(), 4);
+    }
+
+    // Emptying a full list gives its storage back to the allocator, not only its rows.
+    void emptyingGivesTheStorageBack() {
+#ifdef __GLIBC__
+        const auto inUse = [] {
+            const struct mallinfo2 heap = mallinfo2();
+            return static_cast<long long>(heap.uordblks + heap.hblkhd);
+        };
+        THostListModel model(nullptr);
+        const std::vector<TDiscoveryEntry> burst(1000, Device(1));
+        const long long before = inUse();
+        for (int i = 0; i < 200; ++i)
+            model.Append(burst);
+        const long long full = inUse();
+        model.Clear();
+        const long long after = inUse();
+        if (full <= before)
+            QSKIP("this allocator keeps no statistics (a sanitizer's)");
+        qInfo("in use: %lld bytes more with 200,000 rows, %lld more once emptied", full - before,
+              after - before);
+        QVERIFY(full - before >= 200'000 * 8);
+        QVERIFY(after - before < 64 * 1024);
+#else
+        QSKIP("the allocator's statistics are glibc's");
+#endif
     }
 
     void emptyingClearsSelectionAndScrollsHome() {
