@@ -155,19 +155,26 @@ status=$?
 took=$((($(date +%s%N) - started) / 1000000))
 check "Ctrl+C ends it at once with status 130 (${took} ms)" test "$status" = 130 -a "$took" -lt 500
 
-# SIGTERM while a device answers in a stream, with the output in a file (so not sent line by
-# line): what was printed before it is there, every line whole, and the status is 143.
+# SIGTERM while a device answers in a stream, with the output in a file: wgfind ends by its own
+# exit with status 143 (the signal's default action would kill it, which a shell's $? cannot tell
+# from that, so its parent here says which), after printing whole lines.
 lab_stop dev4
 lab_simulator dev4 "$work/stream.log" --device-version 4.4.4.4 --answers 1000000 --rate 200
 # shellcheck disable=SC2016 # awk's own fields
 received() { lab_on desk awk '$1 == "Udp:" && $2 ~ /^[0-9]+$/ {print $2}' /proc/net/snmp; }
+ended_how='import subprocess, sys
+with open(sys.argv[1], "w") as out:
+    status = subprocess.run(sys.argv[2:], stdout=out).returncode
+print(f"signal {-status}" if status < 0 else f"exit {status}")'
 before=$(received)
-ip netns exec "$(lab_ns desk)" "$wgfind" --timeout 30 --interface eth1 >"$work/term.out" &
-finder=$!
+ip netns exec "$(lab_ns desk)" python3 -c "$ended_how" "$work/term.out" \
+    "$wgfind" --timeout 30 --interface eth1 >"$work/term.how" &
+parent=$!
 for ((i = 0; i < 100 && $(received) < before + 20; i++)); do sleep 0.05; done
-kill -TERM "$finder"
-wait "$finder"
-check "SIGTERM during a stream of answers ends it with status 143 (status $?)" test $? = 143
+pkill -TERM -P "$parent"
+wait "$parent"
+check "SIGTERM during a stream of answers ends it by its own exit, status 143 ($(cat "$work/term.how"))" \
+    test "$(cat "$work/term.how")" = "exit 143"
 check "after printing the answers that came before it ($(wc -l <"$work/term.out") lines)" \
     test "$(wc -l <"$work/term.out")" -ge 10
 check "each of them whole" bash -c "! grep -qvP '^10\.232\.0\.1[34]\tWrenGate v[0-9.]+\teth1\$' '$work/term.out' &&
