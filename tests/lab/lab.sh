@@ -59,7 +59,7 @@ lab_ns() { echo "$LAB_ID-$1"; }
 # lab_fail WHAT: stops the test at once; a lab that is not as the checks expect would only make
 # them fail far from the cause, or pass for nothing.
 lab_fail() {
-    echo "LAB FAILED: $*"
+    echo "LAB FAILED: $*" >&2
     exit 1
 }
 # lab_ip ARGS...: ip, or the test stops naming the command that failed.
