@@ -52,7 +52,8 @@ shot window-start "$window"
 
 # Centred once: a window the user moves stays where it was put, also after the program has
 # handled events that came after the move.
-desk xdotool windowmove --sync "$window" 40 60
+# (--sync waits until the window is there, which a window put back never is.)
+desk timeout 5 xdotool windowmove --sync "$window" 40 60
 moved=$(outer_geometry "$window")
 keys_to "$window" alt+r
 check "Refresh after a move shows the three rows again" rows_shown 3
