@@ -125,6 +125,11 @@ ip -n "$(lab_ns desk)" link set eth1 up
 
 lab_on desk "$wgsim" --port 0 2>"$work/port0.err"
 check "wgsim refuses port 0 (status $?)" grep -q 'not in range 1 to 65535' "$work/port0.err"
+for version in 1.2.3 1.2.3.256 1..2.3 1.2.3.4. +1.2.3.4; do
+    lab_on desk "$wgsim" --device-version "$version" 2>"$work/version.err"
+    check "wgsim refuses the version $version (status $?)" \
+        grep -qF "takes four numbers from 0 to 255 joined by dots, not '$version'" "$work/version.err"
+done
 
 # A simulator answers the request and nothing else, one row a payload (printf's escapes): what
 # it hears from each is in its log only when it would answer.

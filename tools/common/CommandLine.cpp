@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 
-#include <charconv>
+#include "Endpoint.h"
+
 #include <iostream>
-#include <string_view>
 
 namespace wg::cli {
 
@@ -42,23 +42,10 @@ std::string OneLine(const std::string& message) {
 }
 
 std::array<std::uint8_t, 4> ParseDotted(const std::string& text, const std::string& option) {
-    std::array<std::uint8_t, 4> parts{};
-    std::string_view rest = text;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const auto dot = rest.find('.');
-        const std::string_view part = rest.substr(0, dot);
-        unsigned value = 256;
-        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if ((dot == std::string_view::npos) != (i == parts.size() - 1) || part.empty() ||
-            error != std::errc() || end != part.data() + part.size() || value > 255)
-            throw CLI::ValidationError(option +
-                                       " takes four numbers from 0 to 255 joined by "
-                                       "dots, not '" +
-                                       text + "'");
-        parts[i] = static_cast<std::uint8_t>(value);
-        rest.remove_prefix(dot == std::string_view::npos ? rest.size() : dot + 1);
-    }
-    return parts;
+    if (const std::optional<TAddress> parsed = ParseAddress(text))
+        return *parsed;
+    throw CLI::ValidationError(option + " takes four numbers from 0 to 255 joined by dots, not '" +
+                               text + "'");
 }
 
 } // namespace wg::cli
