@@ -67,7 +67,7 @@ void THostList::DescribeRowCount() {
 void THostList::UseFreshRowHeader() {
     auto* rows = new QHeaderView(Qt::Vertical, this);
     rows->setMinimumSectionSize(1);
-    rows->setDefaultSectionSize(ListModel->VTSMeasureItem());
+    rows->setDefaultSectionSize(VTSMeasureItem());
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->hide();
     // The view deletes the header it had.
@@ -228,7 +228,7 @@ void THostList::keyPressEvent(QKeyEvent* event) {
     if (rows == 0 || event->modifiers() & ~Qt::KeypadModifier)
         return;
     const int current = currentIndex().isValid() ? currentIndex().row() : -1;
-    const int page = std::max(1, viewport()->height() / ListModel->VTSMeasureItem());
+    const int page = std::max(1, viewport()->height() / VTSMeasureItem());
     int target = 0;
     switch (event->key()) {
     case Qt::Key_Up:

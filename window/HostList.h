@@ -22,6 +22,7 @@ public:
 
     THostList(THostListModel* listModel, const TImageList& images, QWidget* parent);
 
+    int VTSMeasureItem() const { return THostListDelegate::RowHeight; }
     int SelectedCount() const;
     std::optional<wg::TDiscoveryEntry> FirstSelected() const;
 

@@ -78,7 +78,6 @@ void THostListDelegate::PaintPicture(QPainter* painter, const QRect& cell,
     painter->restore();
 }
 
-QSize THostListDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) const {
-    return {option.rect.width(), index.data(Qt::SizeHintRole).toSize().height()};
+QSize THostListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return {option.rect.width(), RowHeight};
 }

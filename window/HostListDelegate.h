@@ -19,6 +19,8 @@ public:
     static constexpr int CellMargin = 4;
     static constexpr int PictureGap = 2;
     static constexpr QSize PictureSize{32, 32};
+    // A row holds its picture with a margin above and below.
+    static constexpr int RowHeight = CellMargin + PictureSize.height() + CellMargin;
 
     THostListDelegate(const TImageList& images, QObject* parent);
 

@@ -73,8 +73,6 @@ QVariant THostListModel::data(const QModelIndex& index, int role) const {
         return VTSGetText(index.row(), index.column());
     case ImageIndexRole:
         return VTSGetImageIndex(index.column());
-    case Qt::SizeHintRole:
-        return QSize(0, VTSMeasureItem());
     default:
         return {};
     }

@@ -28,7 +28,6 @@ public:
 
     QString VTSGetText(int row, int column) const;
     int VTSGetImageIndex(int column) const;
-    int VTSMeasureItem() const { return 40; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(Entries->VTSGetText(2, 0), QStringLiteral("10.0.0.2"));
         QCOMPARE(Entries->VTSGetImageIndex(THostListModel::HostColumn), 0);
         QCOMPARE(Entries->VTSGetImageIndex(THostListModel::VersionColumn), -1);
-        QCOMPARE(List->visualRect(Entries->index(1, 0)).height(), 40);
+        QCOMPARE(List->visualRect(Entries->index(1, 0)).height(), THostListDelegate::RowHeight);
     }
 
     void entriesBeyondTheCapacityAreDroppedUntilEmptied() {
@@ -230,7 +230,7 @@ private slots:
         const QImage shot = List->viewport()->grab().toImage();
         const QRect house(QPoint(4, 4), THostListDelegate::PictureSize);
         const QImage unselected = shot.copy(house);
-        const QImage selected = shot.copy(house.translated(0, 40));
+        const QImage selected = shot.copy(house.translated(0, THostListDelegate::RowHeight));
         const QImage picture = QIcon(QStringLiteral(":/wrengate/house.svg"))
                                    .pixmap(THostListDelegate::PictureSize)
                                    .toImage()
