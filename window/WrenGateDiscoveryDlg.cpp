@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <utility>
+
 TWrenGateDiscoveryDialog::TWrenGateDiscoveryDialog(const wg::TEndpoint& requestDestination)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -59,6 +61,17 @@ void TWrenGateDiscoveryDialog::CreateComponents(const wg::TEndpoint& requestDest
 
     UDPServer = new TUDPServer(requestDestination, this);
     Browser = new TBrowserHandOff(this);
+
+    // The components go by their design names, for tests and tools that look inside.
+    for (auto [component, name] : {std::pair<QObject*, const char*>{actRefresh, "actRefresh"},
+                                   {actConnect, "actConnect"},
+                                   {EntryList, "EntryList"},
+                                   {VTS, "VTS"},
+                                   {btnRefresh, "btnRefresh"},
+                                   {btnOK, "btnOK"},
+                                   {btnCancel, "btnCancel"},
+                                   {UDPServer, "UDPServer"}})
+        component->setObjectName(QLatin1String(name));
 }
 
 void TWrenGateDiscoveryDialog::BindComponents() {

@@ -39,9 +39,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Tests reach the components through it, and only they.
-    friend struct TDialogParts;
-
     void CreateComponents(const wg::TEndpoint& requestDestination);
     void BindComponents();
     void FormCreate();
