@@ -176,12 +176,14 @@ void TWrenGateDiscoveryDialog::PlaceAtStart() {
 
 void TWrenGateDiscoveryDialog::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int w = width();
-    const int bottom = height() - 5 - 25;
-    VTS->setGeometry(0, 0, w, std::max(0, height() - ButtonBand));
-    btnRefresh->setGeometry(8, bottom, 113, 25);
-    btnOK->setGeometry(w - 124 - 134, bottom, 134, 25);
-    btnCancel->setGeometry(w - 4 - 110, bottom, 110, 25);
+    const int top = height() - ButtonBottomMargin - ButtonHeight;
+    const auto fromRight = [&](const TButtonPlace& place) {
+        return QRect(width() - place.FromEdge - place.Width, top, place.Width, ButtonHeight);
+    };
+    VTS->setGeometry(0, 0, width(), std::max(0, height() - ButtonBand));
+    btnRefresh->setGeometry(RefreshPlace.FromEdge, top, RefreshPlace.Width, ButtonHeight);
+    btnOK->setGeometry(fromRight(OKPlace));
+    btnCancel->setGeometry(fromRight(CancelPlace));
 }
 
 void TWrenGateDiscoveryDialog::changeEvent(QEvent* event) {

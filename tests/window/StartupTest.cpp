@@ -132,10 +132,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.frameGeometry().size(), QSize(450, 300));
         dialog.resize(700, 500);
-        QCOMPARE(Parts(dialog).VTS->geometry(), QRect(0, 0, 700, 463));
-        QCOMPARE(Parts(dialog).btnRefresh->geometry(), QRect(8, 470, 113, 25));
-        QCOMPARE(Parts(dialog).btnOK->geometry(), QRect(700 - 124 - 134, 470, 134, 25));
-        QCOMPARE(Parts(dialog).btnCancel->geometry(), QRect(700 - 4 - 110, 470, 110, 25));
+        QCOMPARE(Parts(dialog).VTS->geometry(), QRect(0, 0, 700, 500 - TDialog::ButtonBand));
+        const int top = 500 - TDialog::ButtonBottomMargin - TDialog::ButtonHeight;
+        const auto place = [&](int left, const TDialog::TButtonPlace& place) {
+            return QRect(left, top, place.Width, TDialog::ButtonHeight);
+        };
+        QCOMPARE(Parts(dialog).btnRefresh->geometry(),
+                 place(TDialog::RefreshPlace.FromEdge, TDialog::RefreshPlace));
+        QCOMPARE(Parts(dialog).btnOK->geometry(),
+                 place(700 - TDialog::OKPlace.FromEdge - TDialog::OKPlace.Width, TDialog::OKPlace));
+        QCOMPARE(Parts(dialog).btnCancel->geometry(),
+                 place(700 - TDialog::CancelPlace.FromEdge - TDialog::CancelPlace.Width,
+                       TDialog::CancelPlace));
         dialog.resize(300, 200);
         QCOMPARE(dialog.size(), dialog.minimumSize());
         QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
