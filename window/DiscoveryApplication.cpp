@@ -5,6 +5,8 @@
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTranslator>
 
@@ -14,11 +16,11 @@ namespace {
 
 // The 16-pixel picture first; the larger ones keep the icon sharp on title bars and task bars
 // that ask for more pixels. Larger sizes still come from the installed icon theme, through the
-// desktop entry; each one here is decoded at every start.
+// desktop entry; each one here is decoded at every start, so the build embeds only a few.
 QIcon ProgramIcon() {
     QIcon icon(QStringLiteral(":/wrengate/icon16.png"));
-    for (const int size : {32, 48, 64})
-        icon.addFile(QStringLiteral(":/wrengate/icons/wrengate-discovery-%1.png").arg(size));
+    for (const QFileInfo& file : QDir(QStringLiteral(":/wrengate/icons")).entryInfoList())
+        icon.addFile(file.filePath());
     return icon;
 }
 
