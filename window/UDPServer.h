@@ -1,15 +1,12 @@
 #pragma once
 
 #include "DiscoverySocket.h"
+#include "EntryQueue.h"
 
 #include <QObject>
 
 #include <memory>
 #include <vector>
-
-namespace wg {
-class TEntryQueue;
-}
 
 // The window's discovery socket. Replies decoded on the listener thread are re-posted to the
 // thread that owns this object; a burst that arrives while the UI is busy is delivered in one go.

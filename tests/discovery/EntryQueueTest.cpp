@@ -60,4 +60,29 @@ TEST(EntryQueue, NothingCrossesAfterClose) {
     EXPECT_TRUE(queue.Take().empty());
 }
 
+// A consumer slower than the flood: what waits stays bounded, the rest is counted, and the bound
+// holds again once the consumer has taken what waited.
+TEST(BoundedQueue, BeyondTheBoundItemsAreDroppedAndCounted) {
+    wg::TBoundedQueue<TDiscoveryEntry> queue(3);
+    for (std::size_t n = 0; n < 5; ++n)
+        queue.Push(Numbered(n));
+    EXPECT_EQ(queue.Take(), (std::vector{Numbered(0), Numbered(1), Numbered(2)}));
+    EXPECT_EQ(queue.Dropped(), 2u);
+    queue.Push(Numbered(5));
+    EXPECT_EQ(queue.Take(), std::vector{Numbered(5)});
+    EXPECT_EQ(queue.Dropped(), 2u);
+}
+
+// A consumer that waits is woken by the first item from the listener thread, long before its
+// deadline; with nothing coming it gets nothing at the deadline.
+TEST(BoundedQueue, TakeWaitingWakesOnArrivalOrAtTheDeadline) {
+    wg::TBoundedQueue<TDiscoveryEntry> queue;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::thread listener([&] { queue.Push(Numbered(1)); });
+    EXPECT_EQ(queue.TakeWaiting(deadline), std::vector{Numbered(1)});
+    EXPECT_LT(std::chrono::steady_clock::now(), deadline);
+    listener.join();
+    EXPECT_TRUE(queue.TakeWaiting(std::chrono::steady_clock::now()).empty());
+}
+
 } // namespace

@@ -10,14 +10,15 @@
 #include "ReplyPrinter.h"
 #include "Terminal.h"
 
+#include "EntryQueue.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
+#include <chrono>
 #include <cstring>
-#include <deque>
+#include <functional>
 #include <iostream>
 #include <map>
-#include <mutex>
 #include <optional>
 
 namespace {
@@ -58,84 +59,94 @@ TOutputFormat FormatOf(const TFindOptions& options) {
     return options.Json ? TOutputFormat::Json : TOutputFormat::Text;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// When the requests go out: Repeat of them, Interval apart; listening ends Timeout after the last.
+class TRequestSchedule {
+public:
+    explicit TRequestSchedule(const TFindOptions& options)
+        : Options(options)
+        , Start(Clock::now()) {}
+
+    // Sends the requests that are due; returns when something is due next, the next request or
+    // the end of listening.
+    Clock::time_point SendDue(const std::function<void()>& send) {
+        while (Sent < Options.Repeat && Clock::now() >= Start + Options.Interval * Sent) {
+            send();
+            if (++Sent == Options.Repeat)
+                ListenUntil = Clock::now() + Options.Timeout;
+        }
+        return Sent < Options.Repeat ? Start + Options.Interval * Sent : ListenUntil;
+    }
+
+    bool Over() const { return Sent == Options.Repeat && Clock::now() >= ListenUntil; }
+
+private:
+    const TFindOptions& Options;
+    const Clock::time_point Start;
+    unsigned Sent = 0;
+    Clock::time_point ListenUntil = Clock::time_point::max();
+};
+
+// An answer with the interface it came in on.
+struct TReply {
+    wg::TDiscoveryEntry Entry;
+    unsigned Interface;
+};
+
+// The names of the interfaces answers come in on: one look-up per interface, not one per answer,
+// for a flood brings many.
+class TInterfaceNames {
+public:
+    const std::optional<std::string>& Of(unsigned index) {
+        auto known = Names.find(index);
+        if (known == Names.end())
+            known = Names.emplace(index, wg::InterfaceName(index)).first;
+        return known->second;
+    }
+
+private:
+    std::map<unsigned, std::optional<std::string>> Names{{0, std::nullopt}};
+};
+
 int Find(const TFindOptions& options) {
-    using Clock = std::chrono::steady_clock;
-    struct TReply {
-        wg::TDiscoveryEntry Entry;
-        unsigned Interface;
-    };
-    std::mutex lock;
-    std::condition_variable arrived;
-    std::deque<TReply> replies;
-    std::size_t dropped = 0;
+    wg::TBoundedQueue<TReply> replies(MostWaiting);
     wg::TDiscoverySocket socket(
         [&](wg::TDiscoveryEntry&& entry, unsigned arrival) {
-            std::lock_guard guard(lock);
-            if (replies.size() >= MostWaiting) {
-                ++dropped;
-                return;
-            }
-            replies.push_back({std::move(entry), arrival});
-            arrived.notify_one();
+            replies.Push({std::move(entry), arrival});
         },
         wg::TDiscoveryOptions{wg::BroadcastDestination, true, options.SourcePort});
     StartWithoutInterrupts([&] { socket.Open(); });
 
     const std::vector<unsigned> through = RequestInterfaces(options);
     TReplyPrinter printer(std::cout, FormatOf(options), options.Unique);
-    // One look-up per interface, not one per reply: a flood brings many.
-    std::map<unsigned, std::optional<std::string>> interfaceNames{{0, std::nullopt}};
-    const auto nameOf = [&](unsigned index) -> const std::optional<std::string>& {
-        auto known = interfaceNames.find(index);
-        if (known == interfaceNames.end())
-            known = interfaceNames.emplace(index, wg::InterfaceName(index)).first;
-        return known->second;
-    };
+    TInterfaceNames interfaceNames;
     const auto enough = [&] {
         return options.Count > 0 && printer.Printed() >= options.Count;
     };
-    const auto printArrived = [&](std::unique_lock<std::mutex>& guard) {
-        while (!replies.empty() && !enough() && !InterruptSignal()) {
-            const TReply reply = std::move(replies.front());
-            replies.pop_front();
-            guard.unlock();
-            const bool written = printer.Print(reply.Entry, nameOf(reply.Interface));
-            const int writeError = errno;
-            guard.lock();
-            if (!written && !InterruptSignal())
-                throw EOutput(std::string("cannot write the answers: ") +
-                              std::strerror(writeError));
-        }
-    };
 
-    // Every request goes out; then it listens for the timeout after the last one.
-    const auto start = Clock::now();
-    unsigned sent = 0;
-    auto listenUntil = Clock::time_point::max();
-    std::unique_lock guard(lock);
+    // Prints what arrives until the schedule is over; what arrives after that is not printed, so
+    // that --timeout 0 prints nothing however fast a device answers.
+    TRequestSchedule schedule(options);
     while (!InterruptSignal() && !enough()) {
-        const auto now = Clock::now();
-        if (sent == options.Repeat && now >= listenUntil)
-            break;
-        const auto nextRequest = start + options.Interval * sent;
-        if (sent < options.Repeat && now >= nextRequest) {
+        const Clock::time_point next = schedule.SendDue([&] {
             for (const unsigned index : through)
                 socket.SendRequest(index);
-            if (++sent == options.Repeat)
-                listenUntil = Clock::now() + options.Timeout;
-            continue;
-        }
+        });
+        if (schedule.Over())
+            break;
         // Short waits so that an interrupt ends the search at once.
-        const auto until = std::min(sent < options.Repeat ? nextRequest : listenUntil,
-                                    now + std::chrono::milliseconds(50));
-        arrived.wait_until(guard, until, [&] { return !replies.empty(); });
-        printArrived(guard);
+        const auto until = std::min(next, Clock::now() + std::chrono::milliseconds(50));
+        for (const TReply& reply : replies.TakeWaiting(until)) {
+            if (enough() || InterruptSignal())
+                break;
+            if (!printer.Print(reply.Entry, interfaceNames.Of(reply.Interface)) &&
+                !InterruptSignal())
+                throw EOutput(std::string("cannot write the answers: ") + std::strerror(errno));
+        }
     }
-    // What arrives once the listening time is over is not printed, so that --timeout 0 prints
-    // nothing however fast a device answers. After Close no answer is added any more.
-    guard.unlock();
     socket.Close();
-    if (dropped > 0)
+    if (const std::size_t dropped = replies.Dropped(); dropped > 0)
         std::cerr << "wgfind: " << dropped
                   << " answers were dropped because the output did not keep up.\n";
     if (InterruptSignal())
