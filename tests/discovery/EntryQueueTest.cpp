@@ -77,8 +77,12 @@ TEST(BoundedQueue, BeyondTheBoundItemsAreDroppedAndCounted) {
 // deadline; with nothing coming it gets nothing at the deadline.
 TEST(BoundedQueue, TakeWaitingWakesOnArrivalOrAtTheDeadline) {
     wg::TBoundedQueue<TDiscoveryEntry> queue;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    std::thread listener([&] { queue.Push(Numbered(1)); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::thread listener([&] {
+        // Later than the consumer starts waiting, almost always; passing does not depend on it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        queue.Push(Numbered(1));
+    });
     EXPECT_EQ(queue.TakeWaiting(deadline), std::vector{Numbered(1)});
     EXPECT_LT(std::chrono::steady_clock::now(), deadline);
     listener.join();
