@@ -27,14 +27,25 @@ std::optional<TVersion> ParseVersionText(std::string_view text) {
     return ParseAddress(text.substr(VersionPrefix.size()));
 }
 
-std::optional<TDiscoveryEntry> DecodeReply(std::span<const std::byte> payload,
-                                           std::string_view senderAddress) {
+std::optional<TVersion> ReplyVersion(std::span<const std::byte> payload) {
     if (payload.size() != DiscoveryReplySize)
         return std::nullopt;
     TVersion version{};
     for (std::size_t i = 0; i < version.size(); ++i)
         version[i] = std::to_integer<std::uint8_t>(payload[VersionOffset + i]);
-    return TDiscoveryEntry{std::string(senderAddress), VersionText(version)};
+    return version;
+}
+
+std::optional<TDiscoveryEntry> DecodeReply(std::span<const std::byte> payload,
+                                           std::string_view senderAddress) {
+    const std::optional<TVersion> version = ReplyVersion(payload);
+    if (!version)
+        return std::nullopt;
+    return EntryOf(senderAddress, *version);
+}
+
+TDiscoveryEntry EntryOf(std::string_view senderAddress, const TVersion& version) {
+    return {std::string(senderAddress), VersionText(version)};
 }
 
 } // namespace wg

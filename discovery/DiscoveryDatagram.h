@@ -42,6 +42,12 @@ std::string VersionText(const TVersion& version);
 // The numbers of a text that VersionText made, or nothing for any other text.
 std::optional<TVersion> ParseVersionText(std::string_view text);
 
+// The version one received datagram carries, or nothing when it is not a reply.
+std::optional<TVersion> ReplyVersion(std::span<const std::byte> payload);
+
+// The entry of a reply with that version from that sender.
+TDiscoveryEntry EntryOf(std::string_view senderAddress, const TVersion& version);
+
 // Turns one received datagram into an entry, or nothing when it is not a reply.
 // The host is the sender's address as the socket reported it, never anything from the payload.
 std::optional<TDiscoveryEntry> DecodeReply(std::span<const std::byte> payload,

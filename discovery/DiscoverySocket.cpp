@@ -101,10 +101,10 @@ void TDiscoverySocket::Listen() {
             const auto received = parts.Socket->ReceiveFrom(buffer);
             if (!received)
                 continue;
-            auto entry = DecodeReply(std::span(buffer.data(), received->Size),
-                                     FormatAddress(received->Sender.Address));
-            if (entry)
-                OnEntry(std::move(*entry), received->Interface);
+            const std::span payload(buffer.data(), received->Size);
+            if (const std::optional<TVersion> version = ReplyVersion(payload))
+                OnEntry(EntryOf(FormatAddress(received->Sender.Address), *version), *version,
+                        received->Interface);
         } catch (...) {
             // A listener error only costs the datagram in hand; nothing is ever reported.
         }

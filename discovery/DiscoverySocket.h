@@ -23,7 +23,9 @@ class TDiscoverySocket {
 public:
     // Runs on the listener thread, once per accepted reply, in receive order, with the index of
     // the interface the reply arrived on (0 unless the options ask for it).
-    using TEntryHandler = std::function<void(TDiscoveryEntry&&, unsigned arrivalInterface)>;
+    // The entry comes with the version's numbers it was made from.
+    using TEntryHandler =
+        std::function<void(TDiscoveryEntry&&, const TVersion&, unsigned arrivalInterface)>;
 
     explicit TDiscoverySocket(TEntryHandler onEntry, const TDiscoveryOptions& options = {});
     ~TDiscoverySocket();

@@ -5,7 +5,8 @@
 TUDPServer::TUDPServer(const wg::TEndpoint& requestDestination, QObject* parent)
     : QObject(parent)
     , Queue(std::make_unique<wg::TEntryQueue>())
-    , Socket([this](wg::TDiscoveryEntry&& entry, unsigned) { UDPRead(std::move(entry)); },
+    , Socket([this](wg::TDiscoveryEntry&& entry, const wg::TVersion&,
+                    unsigned) { UDPRead(std::move(entry)); },
              wg::TDiscoveryOptions{requestDestination}) {}
 
 TUDPServer::~TUDPServer() {

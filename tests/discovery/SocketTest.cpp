@@ -50,9 +50,10 @@ class DiscoverySocketTest : public testing::Test {
 protected:
     TEntryLog Log;
     TLoopbackPeer Peer;
-    wg::TDiscoverySocket Discovery{
-        [this](TDiscoveryEntry&& entry, unsigned) { Log.Add(std::move(entry)); },
-        wg::TDiscoveryOptions{Peer.Endpoint()}};
+    wg::TDiscoverySocket Discovery{[this](TDiscoveryEntry&& entry, const wg::TVersion&, unsigned) {
+                                       Log.Add(std::move(entry));
+                                   },
+                                   wg::TDiscoveryOptions{Peer.Endpoint()}};
 
     void SetUp() override { Discovery.Open(); }
 
@@ -122,7 +123,7 @@ TEST_F(DiscoverySocketTest, CloseIsPromptAndNothingArrivesAfterIt) {
     std::atomic<bool> closed = false;
     std::atomic<bool> lateEntry = false;
     wg::TDiscoverySocket flooded(
-        [&](TDiscoveryEntry&&, unsigned) { lateEntry = lateEntry || closed; },
+        [&](TDiscoveryEntry&&, const wg::TVersion&, unsigned) { lateEntry = lateEntry || closed; },
         wg::TDiscoveryOptions{Peer.Endpoint()});
     flooded.Open();
     const TEndpoint target{Loopback, flooded.LocalEndpoint().Port};
@@ -157,7 +158,7 @@ TEST(UDPSocket, IsNotInheritedByStartedPrograms) {
 
 #ifndef _WIN32
 TEST(DiscoverySocketOpen, NoFreeDescriptorGivesCannotAllocate) {
-    wg::TDiscoverySocket discovery([](TDiscoveryEntry&&, unsigned) {});
+    wg::TDiscoverySocket discovery([](TDiscoveryEntry&&, const wg::TVersion&, unsigned) {});
     // The error is looked at only once descriptors are free again: the sanitizers' runtime
     // needs some of its own to inspect objects.
     std::exception_ptr failure;

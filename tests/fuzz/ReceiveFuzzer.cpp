@@ -21,7 +21,7 @@ struct TRig {
     std::mutex Lock;
     std::condition_variable Arrived;
     std::vector<wg::TDiscoveryEntry> Entries;
-    wg::TDiscoverySocket Socket{[this](wg::TDiscoveryEntry&& entry, unsigned) {
+    wg::TDiscoverySocket Socket{[this](wg::TDiscoveryEntry&& entry, const wg::TVersion&, unsigned) {
                                     std::lock_guard guard(Lock);
                                     Entries.push_back(std::move(entry));
                                     Arrived.notify_all();

@@ -15,7 +15,7 @@ int main() {
         std::lock_guard lock(output);
         std::cout << line << std::endl;
     };
-    wg::TDiscoverySocket discovery([&](wg::TDiscoveryEntry&& entry, unsigned) {
+    wg::TDiscoverySocket discovery([&](wg::TDiscoveryEntry&& entry, const wg::TVersion&, unsigned) {
         print("entry " + entry.Host + " " + entry.Version);
     });
     try {

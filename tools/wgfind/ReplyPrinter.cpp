@@ -66,7 +66,7 @@ TReplyPrinter::TReplyPrinter(std::ostream& out, TOutputFormat format, bool uniqu
     , Format(format)
     , Unique(unique) {}
 
-bool TReplyPrinter::Print(const wg::TDiscoveryEntry& entry,
+bool TReplyPrinter::Print(const wg::TDiscoveryEntry& entry, const wg::TVersion& version,
                           const std::optional<std::string>& interfaceName) {
     if (Unique && !Seen.emplace(entry.Host, entry.Version).second)
         return true;
@@ -79,12 +79,10 @@ bool TReplyPrinter::Print(const wg::TDiscoveryEntry& entry,
             << std::endl;
         break;
     case TOutputFormat::Json: {
-        // Every entry's version was made from the reply's four numbers.
-        const wg::TVersion parts = wg::ParseVersionText(entry.Version).value_or(wg::TVersion{});
         Out << "{\"host\": " << JsonString(entry.Host)
             << ", \"version\": " << JsonString(entry.Version)
-            << ", \"major\": " << unsigned{parts[0]} << ", \"minor\": " << unsigned{parts[1]}
-            << ", \"patch\": " << unsigned{parts[2]} << ", \"build\": " << unsigned{parts[3]}
+            << ", \"major\": " << unsigned{version[0]} << ", \"minor\": " << unsigned{version[1]}
+            << ", \"patch\": " << unsigned{version[2]} << ", \"build\": " << unsigned{version[3]}
             << ", \"interface\": " << (interfaceName ? JsonString(*interfaceName) : "null") << "}"
             << std::endl;
         break;

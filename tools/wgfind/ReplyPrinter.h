@@ -17,7 +17,8 @@ public:
 
     // The interface is unknown on systems that do not tell it. False when the output could not
     // be written.
-    bool Print(const wg::TDiscoveryEntry& entry, const std::optional<std::string>& interfaceName);
+    bool Print(const wg::TDiscoveryEntry& entry, const wg::TVersion& version,
+               const std::optional<std::string>& interfaceName);
     std::size_t Printed() const { return Count; }
 
 private:

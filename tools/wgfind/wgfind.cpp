@@ -91,6 +91,7 @@ private:
 // An answer with the interface it came in on.
 struct TReply {
     wg::TDiscoveryEntry Entry;
+    wg::TVersion Version;
     unsigned Interface;
 };
 
@@ -112,8 +113,8 @@ private:
 int Find(const TFindOptions& options) {
     wg::TBoundedQueue<TReply> replies(MostWaiting);
     wg::TDiscoverySocket socket(
-        [&](wg::TDiscoveryEntry&& entry, unsigned arrival) {
-            replies.Push({std::move(entry), arrival});
+        [&](wg::TDiscoveryEntry&& entry, const wg::TVersion& version, unsigned arrival) {
+            replies.Push({std::move(entry), version, arrival});
         },
         wg::TDiscoveryOptions{wg::BroadcastDestination, true, options.SourcePort});
     StartWithoutInterrupts([&] { socket.Open(); });
@@ -140,7 +141,7 @@ int Find(const TFindOptions& options) {
         for (const TReply& reply : replies.TakeWaiting(until)) {
             if (enough() || InterruptSignal())
                 break;
-            if (!printer.Print(reply.Entry, interfaceNames.Of(reply.Interface)) &&
+            if (!printer.Print(reply.Entry, reply.Version, interfaceNames.Of(reply.Interface)) &&
                 !InterruptSignal())
                 throw EOutput(std::string("cannot write the answers: ") + std::strerror(errno));
         }
