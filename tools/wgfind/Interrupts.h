@@ -8,6 +8,9 @@ void CatchInterrupts();
 // The signal that asked the program to end, or 0.
 int InterruptSignal();
 
+// The handler the platform's CatchInterrupts installs: it only records the signal.
+extern "C" void RecordInterrupt(int signal);
+
 // Runs `start` so that the threads it starts leave the interrupts to the calling thread, which
 // is the one that may be blocked writing the output.
 void StartWithoutInterrupts(const std::function<void()>& start);

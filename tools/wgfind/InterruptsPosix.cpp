@@ -5,12 +5,6 @@
 
 namespace {
 
-volatile std::sig_atomic_t Caught = 0;
-
-extern "C" void OnInterrupt(int signal) {
-    Caught = signal;
-}
-
 // Blocks the interrupts in this thread while it lives.
 class TInterruptsBlocked {
 public:
@@ -33,16 +27,12 @@ private:
 
 void CatchInterrupts() {
     struct sigaction action {};
-    action.sa_handler = OnInterrupt;
+    action.sa_handler = RecordInterrupt;
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a write blocked on a reader that does not read returns, and the program ends.
     action.sa_flags = 0;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-}
-
-int InterruptSignal() {
-    return Caught;
 }
 
 void StartWithoutInterrupts(const std::function<void()>& start) {
