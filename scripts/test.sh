@@ -14,6 +14,6 @@ for preset in dev asan tsan fuzz windows; do
     [ "$preset" = dev ] && options=(-DWG_BUILD_BENCHMARKS=ON)
     cmake --preset "$preset" "${options[@]}" >/dev/null
     cmake --build --preset "$preset"
-    ctest --preset "$preset" || status=1
+    ctest --preset "$preset" --output-on-failure || status=1
 done
 exit $status

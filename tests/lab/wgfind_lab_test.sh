@@ -165,17 +165,15 @@ check "Ctrl+C ends it at once with status 130 (${took} ms)" test "$status" = 130
 # from that, so its parent here says which), after printing whole lines.
 lab_stop dev4
 lab_simulator dev4 "$work/stream.log" --device-version 4.4.4.4 --answers 1000000 --rate 200
-# shellcheck disable=SC2016 # awk's own fields
-received() { lab_on desk awk '$1 == "Udp:" && $2 ~ /^[0-9]+$/ {print $2}' /proc/net/snmp; }
 ended_how='import subprocess, sys
 with open(sys.argv[1], "w") as out:
     status = subprocess.run(sys.argv[2:], stdout=out).returncode
 print(f"signal {-status}" if status < 0 else f"exit {status}")'
-before=$(received)
 ip netns exec "$(lab_ns desk)" python3 -c "$ended_how" "$work/term.out" \
     "$wgfind" --timeout 30 --interface eth1 >"$work/term.how" &
 parent=$!
-for ((i = 0; i < 100 && $(received) < before + 20; i++)); do sleep 0.05; done
+# Each line is written as it is printed, so the file shows how far it got.
+lab_wait_lines "$work/term.out" . 10
 pkill -TERM -P "$parent"
 wait "$parent"
 check "SIGTERM during a stream of answers ends it by its own exit, status 143 ($(cat "$work/term.how"))" \
