@@ -12,6 +12,7 @@
 
 #include "HostList.h"
 #include "HostListModel.h"
+#include "LoopbackWindow.h"
 #include "UDPServer.h"
 #include "UDPSocket.h"
 #include "WrenGateDiscoveryDlg.h"
@@ -142,12 +143,8 @@ int main(int argc, char** argv) {
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
     };
 
-    // The requests go to a socket of ours on loopback, never out to the network.
-    wg::TUDPSocket requests;
-    requests.Bind({{127, 0, 0, 1}, 0});
-    TWrenGateDiscoveryDialog dialog(requests.LocalEndpoint());
-    dialog.show();
-    QApplication::processEvents();
+    bench::TLoopbackWindow window;
+    TWrenGateDiscoveryDialog& dialog = *window;
     const long before = bench::ResidentBytes();
     const auto rows = [&] {
         return static_cast<std::size_t>(Parts(dialog).EntryList->rowCount());

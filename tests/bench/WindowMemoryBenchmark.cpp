@@ -5,8 +5,7 @@
 
 #include "BenchSupport.h"
 
-#include "UDPSocket.h"
-#include "WrenGateDiscoveryDlg.h"
+#include "LoopbackWindow.h"
 
 #include <QApplication>
 
@@ -25,12 +24,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    // The first request goes to a socket of ours on loopback, never out to the network.
-    wg::TUDPSocket requests;
-    requests.Bind({{127, 0, 0, 1}, 0});
-    TWrenGateDiscoveryDialog dialog(requests.LocalEndpoint());
-    dialog.show();
-    QApplication::processEvents();
+    bench::TLoopbackWindow window;
+    TWrenGateDiscoveryDialog& dialog = *window;
     const long emptyResident = bench::ResidentBytes();
 
     // In bursts, as the listener delivers them, so that what the bursts themselves took is
