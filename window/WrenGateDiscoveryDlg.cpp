@@ -170,8 +170,15 @@ void TWrenGateDiscoveryDialog::PlaceAtStart() {
         (windowHandle() && windowHandle()->screen() ? windowHandle()->screen()
                                                     : QGuiApplication::primaryScreen())
             ->geometry();
-    move(screen.left() + std::max(0, (screen.width() - OuterSizeAtStart.width()) / 2),
-         screen.top() + std::max(0, (screen.height() - OuterSizeAtStart.height()) / 2));
+    const QPoint centred(
+        screen.left() + std::max(0, (screen.width() - OuterSizeAtStart.width()) / 2),
+        screen.top() + std::max(0, (screen.height() - OuterSizeAtStart.height()) / 2));
+    // Placed by its client area: when the frame has just come, Qt may still believe the window
+    // is where the frame position should go, and a move there would be no move at all.
+    if (windowHandle())
+        windowHandle()->setPosition(centred + QPoint(frame.left(), frame.top()));
+    else
+        move(centred);
 }
 
 void TWrenGateDiscoveryDialog::resizeEvent(QResizeEvent* event) {
