@@ -1,6 +1,6 @@
 #include "UDPServer.h"
 
-#include "EntryQueue.h"
+#include "BoundedQueue.h"
 
 TUDPServer::TUDPServer(const wg::TEndpoint& requestDestination, QObject* parent)
     : QObject(parent)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DiscoverySocket.h"
-#include "EntryQueue.h"
+#include "BoundedQueue.h"
 
 #include <QObject>
 

@@ -159,26 +159,23 @@ void TWrenGateDiscoveryDialog::PlaceOnceFramed() {
 }
 
 void TWrenGateDiscoveryDialog::PlaceAtStart() {
+    // Only a shown window is placed, and a shown window has its platform window.
+    QWindow* const window = windowHandle();
     Placed = true;
     // The outer size is fixed; the client area is what the platform's frame leaves of it.
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = window->frameMargins();
     PlacedWithFrame = !frame.isNull();
     const QSize client = OuterSizeAtStart.shrunkBy(frame);
     setMinimumSize(client);
     resize(client);
     const QRect screen =
-        (windowHandle() && windowHandle()->screen() ? windowHandle()->screen()
-                                                    : QGuiApplication::primaryScreen())
-            ->geometry();
+        (window->screen() ? window->screen() : QGuiApplication::primaryScreen())->geometry();
     const QPoint centred(
         screen.left() + std::max(0, (screen.width() - OuterSizeAtStart.width()) / 2),
         screen.top() + std::max(0, (screen.height() - OuterSizeAtStart.height()) / 2));
     // Placed by its client area: when the frame has just come, Qt may still believe the window
     // is where the frame position should go, and a move there would be no move at all.
-    if (windowHandle())
-        windowHandle()->setPosition(centred + QPoint(frame.left(), frame.top()));
-    else
-        move(centred);
+    window->setPosition(centred + QPoint(frame.left(), frame.top()));
 }
 
 void TWrenGateDiscoveryDialog::resizeEvent(QResizeEvent* event) {

@@ -10,7 +10,7 @@
 #include "ReplyPrinter.h"
 #include "Terminal.h"
 
-#include "EntryQueue.h"
+#include "BoundedQueue.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -88,7 +88,7 @@ private:
     Clock::time_point ListenUntil = Clock::time_point::max();
 };
 
-// An answer with the interface it came in on.
+// An answer with the version's numbers it carried and the interface it came in on.
 struct TReply {
     wg::TDiscoveryEntry Entry;
     wg::TVersion Version;

@@ -1,4 +1,4 @@
-#include "EntryQueue.h"
+#include "BoundedQueue.h"
 
 #include <gtest/gtest.h>
 
