@@ -97,7 +97,7 @@ for row in "${cases[@]}"; do
         on_desk "$wgfind" -t 0.5 >"$work/out" 2>"$work/err"
         check "$what: wgfind fails with status 2 (status $?)" test $? = 2
         check "$what: and says why" \
-            grep -qx 'wgfind: Socket Error # 101 Network is unreachable.' "$work/err"
+            grep -qx 'wgfind: send to 255.255.255.255:30718: Socket Error # 101 Network is unreachable.' "$work/err"
     else
         read -ra found <<<"$expected"
         if ! window=$(program_window "$pid"); then

@@ -67,8 +67,8 @@ cases=(
     "--quiet prints nothing|-q -t 1|0|test ! -s out -a ! -s err"
     "--quiet prints nothing with --json either|-q -j -t 1|0|test ! -s out -a ! -s err"
     "--interface sends through that adapter only|--interface eth1 -t 1 -u|0|test \"\$(cut -f3 out | sort -u)\" = eth1"
-    "an unknown interface is an error|--interface nosuch|2|grep -qx \"wgfind: No network interface called 'nosuch' can broadcast.\" err"
-    "--repeat 0 is refused with the range|--repeat 0|2|grep -q 'not in range 1 to 1000' err"
+    "an unknown interface is an error|--interface nosuch|2|grep -qx \"wgfind: there is no network interface called 'nosuch' with an IPv4 address; see wgfind --diagnose\" err"
+    "--repeat 0 is refused with the range|--repeat 0|2|grep -qx \"wgfind: --repeat takes a whole number from 1 to 1000, not '0'\" err"
     "a bad option: one line, then a pointer to --help|--bogus|2|test \$(wc -l <err) = 2 && grep -q -- --bogus err && grep -q \"Try 'wgfind --help'\" err"
     "--opt=value and short options|--timeout=1 -j -u|0|test \$(jq -s length out) = 2"
     "--version|--version|0|grep -qx 'wgfind [0-9.]*' out"
@@ -124,7 +124,7 @@ ip -n "$(lab_ns desk)" link set $'e\xff1' name eth1
 ip -n "$(lab_ns desk)" link set eth1 up
 
 lab_on desk "$wgsim" --port 0 2>"$work/port0.err"
-check "wgsim refuses port 0 (status $?)" grep -q 'not in range 1 to 65535' "$work/port0.err"
+check "wgsim refuses port 0 (status $?)" grep -q "takes a whole number from 1 to 65535, not '0'" "$work/port0.err"
 for version in 1.2.3 1.2.3.256 1..2.3 1.2.3.4. +1.2.3.4; do
     lab_on desk "$wgsim" --device-version "$version" 2>"$work/version.err"
     check "wgsim refuses the version $version (status $?)" \
@@ -188,7 +188,7 @@ lab_unplug
 wgfind_on_desk --timeout 1 2>"$work/noroute.err"
 check "with loopback only it fails with status 2" test $? = 2
 check "and says so in one line" \
-    grep -qx "wgfind: Socket Error # 101 Network is unreachable." "$work/noroute.err"
+    grep -qx "wgfind: send to 255.255.255.255:30718: Socket Error # 101 Network is unreachable." "$work/noroute.err"
 wgfind_on_desk --diagnose >/dev/null
 check "--diagnose with loopback only ends with status 1" test $? = 1
 lab_plug

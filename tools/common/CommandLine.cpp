@@ -2,30 +2,180 @@
 
 #include "Endpoint.h"
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <iostream>
 
 namespace wg::cli {
 
+namespace {
+
+// The usage line first, as in the system's own tools; the exclusions are told in the options'
+// texts, not in the column of their names.
+class TFormatter : public CLI::Formatter {
+public:
+    std::string make_help(const CLI::App* app, std::string name,
+                          CLI::AppFormatMode mode) const override {
+        if (mode == CLI::AppFormatMode::Sub)
+            return make_expanded(app);
+        return make_usage(app, name) + "\n" + make_description(app) + make_groups(app, mode) +
+               "\n" + make_footer(app);
+    }
+
+    std::string make_option_opts(const CLI::Option* option) const override {
+        if (option->get_type_size() == 0 || option->get_type_name().empty())
+            return "";
+        return " " + option->get_type_name();
+    }
+};
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The length of the run of digits at `at`.
+std::size_t Digits(const std::string& text, std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && IsDigit(text[end]))
+        ++end;
+    return end - at;
+}
+
+// "2", "0.5", "3600000": the number of milliseconds in the unit, without trailing zeros.
+std::string InUnit(std::chrono::milliseconds duration, TBareUnit unit) {
+    if (unit == TBareUnit::Milliseconds)
+        return std::to_string(duration.count());
+    std::string text = std::to_string(duration.count() / 1000);
+    if (const long long fraction = duration.count() % 1000; fraction != 0) {
+        std::string digits = std::to_string(1000 + fraction).substr(1);
+        digits.erase(digits.find_last_not_of('0') + 1);
+        text += "." + digits;
+    }
+    return text;
+}
+
+// A decimal number with an optional unit, in milliseconds rounded to the nearest.
+std::optional<long long> ParseDuration(const std::string& text, TBareUnit bare) {
+    const std::size_t whole = Digits(text, 0);
+    if (whole == 0)
+        return std::nullopt;
+    std::size_t end = whole;
+    if (end < text.size() && text[end] == '.') {
+        const std::size_t fraction = Digits(text, end + 1);
+        if (fraction == 0)
+            return std::nullopt;
+        end += 1 + fraction;
+    }
+    const std::string unit = text.substr(end);
+    double perUnit = 0;
+    if (unit.empty())
+        perUnit = bare == TBareUnit::Seconds ? 1000 : 1;
+    else if (unit == "ms")
+        perUnit = 1;
+    else if (unit == "s")
+        perUnit = 1000;
+    else if (unit == "m")
+        perUnit = 60'000;
+    else
+        return std::nullopt;
+    double number = 0;
+    if (std::from_chars(text.data(), text.data() + end, number).ec != std::errc{})
+        return std::nullopt;
+    const double milliseconds = std::round(number * perUnit);
+    // Beyond this a double no longer holds whole milliseconds, and every option's range ends
+    // long before.
+    if (milliseconds > 1e15)
+        return std::nullopt;
+    return static_cast<long long>(milliseconds);
+}
+
+// The option given more than once that takes one value, if that is what went wrong.
+const CLI::Option* RepeatedOption(const CLI::App& app) {
+    for (const CLI::Option* option : app.get_options())
+        if (option->get_type_size() != 0 && option->get_expected_max() == 1 && option->count() > 1)
+            return option;
+    return nullptr;
+}
+
+} // namespace
+
 void Describe(CLI::App& app, const std::string& footer) {
+    app.formatter(std::make_shared<TFormatter>());
     app.set_version_flag("-V,--version", app.get_name() + " " WG_VERSION);
     app.footer(footer);
 }
 
+std::string LongName(const std::string& names) {
+    return names.substr(names.rfind(',') + 1);
+}
+
+CLI::Option* AddDuration(CLI::App& app, const std::string& names, std::chrono::milliseconds& target,
+                         TBareUnit bare, std::chrono::milliseconds min,
+                         std::chrono::milliseconds max, const std::string& description) {
+    return app.add_option_function<std::string>(
+        names,
+        [&target, option = LongName(names), bare, min, max](const std::string& text) {
+            const std::optional<long long> duration = ParseDuration(text, bare);
+            if (!duration || *duration < min.count() || *duration > max.count())
+                throw CLI::ValidationError(option + " takes a duration from " + InUnit(min, bare) +
+                                           " to " + InUnit(max, bare) +
+                                           (bare == TBareUnit::Seconds
+                                                ? " seconds, such as 2, "
+                                                : " milliseconds, such as 1000, ") +
+                                           "500ms, 2s or 1m; not '" + text + "'");
+            target = std::chrono::milliseconds(*duration);
+        },
+        description);
+}
+
+std::optional<unsigned long long> ParseWholeNumber(const std::string& text, unsigned long long min,
+                                                   unsigned long long max) {
+    if (text.empty() || Digits(text, 0) != text.size())
+        return std::nullopt;
+    unsigned long long number = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), number).ec != std::errc{} ||
+        number < min || number > max)
+        return std::nullopt;
+    return number;
+}
+
+std::string WholeNumberRefusal(const std::string& option, const std::string& text,
+                               unsigned long long min, unsigned long long max) {
+    return option + " takes a whole number from " + std::to_string(min) + " to " +
+           std::to_string(max) + ", not '" + text + "'";
+}
+
 std::optional<int> Parse(CLI::App& app, int argc, char** argv) {
+    const std::string program = app.get_name();
     try {
         app.parse(argc, argv);
         return std::nullopt;
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
-        return 0;
+        return FlushStandardOutput(program, "the help") ? 0 : UsageStatus;
     } catch (const CLI::CallForVersion&) {
         std::cout << app.version() << "\n";
-        return 0;
+        return FlushStandardOutput(program, "the version") ? 0 : UsageStatus;
     } catch (const CLI::ParseError& error) {
-        std::cerr << app.get_name() << ": " << error.what() << "\n"
-                  << "Try '" << app.get_name() << " --help' for more information.\n";
+        if (const CLI::Option* repeated = RepeatedOption(app))
+            std::cerr << program << ": " << LongName(repeated->get_name()) << " is given "
+                      << repeated->count() << " times; give it once\n";
+        else
+            std::cerr << program << ": " << error.what() << "\n";
+        std::cerr << "Try '" << program << " --help' for more information.\n";
         return UsageStatus;
     }
+}
+
+bool FlushStandardOutput(const std::string& program, const std::string& what) {
+    errno = 0;
+    if (std::cout.flush())
+        return true;
+    std::cerr << program << ": cannot write " << what << ": "
+              << (errno != 0 ? std::strerror(errno) : "the output failed") << "\n";
+    return false;
 }
 
 std::string OneLine(const std::string& message) {

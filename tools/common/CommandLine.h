@@ -3,27 +3,65 @@
 #include <CLI/CLI.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace wg::cli {
 
-// Exit status for a command line that cannot be understood, as for any other error.
+// Exit status for a command line that cannot be understood, and for output that cannot be
+// written, as for any other error.
 inline constexpr int UsageStatus = 2;
 
-// A parser with the tools' shared conventions: -h/--help, -V/--version and a footer.
+// A parser with the tools' shared conventions: -h/--help with the usage line first,
+// -V/--version and a footer.
 void Describe(CLI::App& app, const std::string& footer);
 
-// A range check whose bounds the option's help text names.
-template <typename T> CLI::Validator InRange(T min, T max) {
-    return CLI::Range(min, max).description("");
+// How a duration written without a unit is read.
+enum class TBareUnit { Milliseconds, Seconds };
+
+// An option taking a duration: a decimal number with an optional unit, ms, s or m; a bare number
+// is in `bare`. Anything else (nan, inf, hexadecimal, empty) and values outside min to max are
+// refused with the range in the bare unit.
+CLI::Option* AddDuration(CLI::App& app, const std::string& names, std::chrono::milliseconds& target,
+                         TBareUnit bare, std::chrono::milliseconds min,
+                         std::chrono::milliseconds max, const std::string& description);
+
+// A whole number in decimal digits from min to max, or nothing.
+std::optional<unsigned long long> ParseWholeNumber(const std::string& text, unsigned long long min,
+                                                   unsigned long long max);
+
+// The message that refuses `text` for an option taking a whole number from min to max.
+std::string WholeNumberRefusal(const std::string& option, const std::string& text,
+                               unsigned long long min, unsigned long long max);
+
+// The option's long name, which messages use: "--timeout" of "-t,--timeout".
+std::string LongName(const std::string& names);
+
+// An option taking a whole number from min to max, in decimal digits only.
+template <typename TNumber>
+CLI::Option* AddWholeNumber(CLI::App& app, const std::string& names, TNumber& target, TNumber min,
+                            TNumber max, const std::string& description) {
+    return app.add_option_function<std::string>(
+        names,
+        [&target, option = LongName(names), min, max](const std::string& text) {
+            const std::optional<unsigned long long> number = ParseWholeNumber(text, min, max);
+            if (!number)
+                throw CLI::ValidationError(WholeNumberRefusal(option, text, min, max));
+            target = static_cast<TNumber>(*number);
+        },
+        description);
 }
 
-// Parses the command line. Help and the version are printed, with status 0; a usage error is
-// one line and a pointer to --help on standard error, with UsageStatus. Nothing when the
-// program goes on.
+// Parses the command line. Help and the version are printed, with status 0, or UsageStatus
+// when they cannot be written; a usage error is one line and a pointer to --help on standard
+// error, with UsageStatus. Nothing when the program goes on.
 std::optional<int> Parse(CLI::App& app, int argc, char** argv);
+
+// Flushes standard output. False, after saying on standard error what could not be written and
+// why, when that failed.
+bool FlushStandardOutput(const std::string& program, const std::string& what);
 
 // A message as one line for the terminal: its line breaks become spaces.
 std::string OneLine(const std::string& message);

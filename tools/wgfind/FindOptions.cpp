@@ -2,55 +2,99 @@
 
 #include "CommandLine.h"
 
-#include <cmath>
+using namespace std::chrono_literals;
+using wg::cli::AddDuration;
+using wg::cli::AddWholeNumber;
+using wg::cli::TBareUnit;
+
+namespace {
+
+// Searches in watch mode come at most this often, so a watch cannot flood a network.
+constexpr std::chrono::milliseconds ShortestWatchInterval = 100ms;
+constexpr std::chrono::milliseconds WatchInterval = 5s;
+
+} // namespace
 
 std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options) {
     CLI::App app("Finds the WrenGate devices that answer a broadcast on this machine's network\n"
                  "and prints one line per answer: the device's address, a tab, its version, a\n"
-                 "tab, and the local network interface the answer came in on.",
+                 "tab, and the local network interface the answer came in on.\n"
+                 "Durations take a unit, as in 500ms, 2s or 1m; a bare number is in the\n"
+                 "option's own unit.",
                  "wgfind");
     wg::cli::Describe(app,
-                      "Exit status: 0 when a device answered, 1 when none did (with --diagnose:\n"
-                      "when the broadcast has no way out), 2 on an error, 128 + the signal's\n"
-                      "number when interrupted (130 for Ctrl+C).");
-    double timeoutSeconds = 2;
-    long intervalMs = options.Interval.count();
-    app.add_option("-t,--timeout", timeoutSeconds,
-                   "seconds to listen after the last request, 0 to 3600 (default 2);\n"
-                   "0 stops once the requests are out")
-        ->type_name("S")
-        ->check(wg::cli::InRange(0.0, 3600.0));
-    app.add_option("-r,--repeat", options.Repeat, "send the request N times, 1 to 1000 (default 1)")
-        ->type_name("N")
-        ->check(wg::cli::InRange(1u, 1000u));
-    app.add_option("--interval", intervalMs,
-                   "milliseconds between the requests, 0 to 3600000 (default 1000)")
-        ->type_name("MS")
-        ->check(wg::cli::InRange(0L, 3'600'000L));
+                      "Exit status: 0 when a device answered (with --watch: was ever seen), 1\n"
+                      "when none did (with --diagnose: when the broadcast has no way out), 2 on\n"
+                      "an error, 128 + the signal's number when interrupted (130 for Ctrl+C).");
+    CLI::Option* timeout =
+        AddDuration(app, "-t,--timeout", options.Timeout, TBareUnit::Seconds, 0ms, 3600s,
+                    "seconds to listen after the last request, 0 to 3600 (default 2);\n"
+                    "0 stops once the requests are out; not with --watch")
+            ->type_name("S");
+    CLI::Option* repeat =
+        AddWholeNumber(app, "-r,--repeat", options.Repeat, 1u, 1000u,
+                       "send the request N times, 1 to 1000 (default 1; with --watch:\n"
+                       "search N times, default until interrupted)")
+            ->type_name("N");
+    CLI::Option* interval =
+        AddDuration(app, "--interval", options.Interval, TBareUnit::Milliseconds, 0ms, 3600s,
+                    "milliseconds between the requests, 0 to 3600000 (default 1000; with\n"
+                    "--watch: between the searches, at least 100, default 5s)")
+            ->type_name("MS");
     CLI::Option* each = app.add_flag("-e,--each-interface", options.EachInterface,
                                      "send each request through every network interface that can\n"
-                                     "broadcast, so devices behind a second adapter answer too");
-    app.add_option("--interface", options.Interface,
-                   "send each request through this interface only")
+                                     "broadcast, so devices behind a second adapter answer too;\n"
+                                     "not with --interface");
+    app.add_option_function<std::string>(
+           "-I,--interface",
+           [&](const std::string& name) {
+               if (name.empty())
+                   throw CLI::ValidationError("--interface takes the name of a network "
+                                              "interface, not ''");
+               options.Interface = name;
+           },
+           "send each request through this interface only; not with\n--each-interface")
         ->type_name("NAME")
         ->excludes(each);
-    app.add_option("-P,--source-port", options.SourcePort,
+    AddWholeNumber(app, "-P,--source-port", options.SourcePort, std::uint16_t{1},
+                   std::uint16_t{65535},
                    "send from and listen on this UDP port, 1 to 65535, so that a firewall\n"
                    "can let the answers in to it (default: a free port, anew each time)")
-        ->type_name("N")
-        ->check(wg::cli::InRange(std::uint16_t{1}, std::uint16_t{65535}));
-    app.add_option("-c,--count", options.Count, "stop after N answers")
-        ->type_name("N")
-        ->check(wg::cli::InRange(std::size_t{1}, std::size_t{1'000'000'000}));
-    app.add_flag("-u,--unique", options.Unique,
-                 "print a device that answers again with the same version once");
+        ->type_name("N");
+    CLI::Option* count =
+        AddWholeNumber(app, "-c,--count", options.Count, std::size_t{1}, std::size_t{1'000'000'000},
+                       "stop after N answers, 1 to 1000000000; not with --watch")
+            ->type_name("N");
+    CLI::Option* unique =
+        app.add_flag("-u,--unique", options.Unique,
+                     "print a device that answers again with the same version once;\n"
+                     "not with --watch");
     app.add_flag("-j,--json", options.Json, "print each answer as one JSON object per line");
+    app.add_flag("--rtt", options.Rtt,
+                 "add a fourth column: the milliseconds from the request to the answer");
     app.add_flag("-q,--quiet", options.Quiet, "print no answers; only the exit status tells");
+    CLI::Option* watch =
+        app.add_flag("-w,--watch", options.Watch,
+                     "search again every --interval until interrupted and print a line per\n"
+                     "change: + a device answers first, - it is gone, ~ its version changed");
+    AddWholeNumber(app, "--gone-after", options.GoneAfter, 1u, 1000u,
+                   "with --watch: a device that misses N searches in a row is gone,\n"
+                   "1 to 1000 (default 3)")
+        ->type_name("N")
+        ->needs(watch);
     app.add_flag("--diagnose", options.Diagnose,
                  "list this machine's IPv4 interfaces, say which one the broadcast\n"
                  "leaves through, and give hints; sends nothing");
-    const std::optional<int> status = wg::cli::Parse(app, argc, argv);
-    options.Timeout = std::chrono::milliseconds(std::llround(timeoutSeconds * 1000));
-    options.Interval = std::chrono::milliseconds(intervalMs);
-    return status;
+    watch->excludes(count)->excludes(unique)->excludes(timeout);
+    app.callback([&] {
+        if (!options.Watch)
+            return;
+        if (interval->count() == 0)
+            options.Interval = WatchInterval;
+        else if (options.Interval < ShortestWatchInterval)
+            throw CLI::ValidationError("--interval takes at least 100 milliseconds with --watch");
+        if (repeat->count() == 0)
+            options.Repeat = 0;
+    });
+    return wg::cli::Parse(app, argc, argv);
 }

@@ -8,6 +8,7 @@
 
 struct TFindOptions {
     std::chrono::milliseconds Timeout{2000};
+    // 0 with Watch: until interrupted.
     unsigned Repeat = 1;
     std::chrono::milliseconds Interval{1000};
     // Empty: the routes choose the interface.
@@ -20,7 +21,12 @@ struct TFindOptions {
     bool Json = false;
     bool Unique = false;
     bool Quiet = false;
+    bool Rtt = false;
     bool Diagnose = false;
+    // Prints the changes between searches instead of the answers.
+    bool Watch = false;
+    // Searches in a row a device may miss before it is gone.
+    unsigned GoneAfter = 3;
 };
 
 // Fills the options from the command line. Gives the exit status when the program ends there:

@@ -2,7 +2,8 @@
 
 #include <functional>
 
-// Ctrl+C and a request to terminate end the search, also while writing the output is blocked.
+// Ctrl+C and a request to terminate end the search, also while writing the output is blocked;
+// unless they were ignored when the program started, and stay so.
 void CatchInterrupts();
 
 // The signal that asked the program to end, or 0.

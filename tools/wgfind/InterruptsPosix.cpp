@@ -31,8 +31,13 @@ void CatchInterrupts() {
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a write blocked on a reader that does not read returns, and the program ends.
     action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction inherited {};
+        sigaction(signal, nullptr, &inherited);
+        // A shell starts background jobs with these ignored; they are to stay out of the job's way.
+        if (inherited.sa_handler != SIG_IGN)
+            sigaction(signal, &action, nullptr);
+    }
 }
 
 void StartWithoutInterrupts(const std::function<void()>& start) {

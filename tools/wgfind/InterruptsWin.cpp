@@ -3,9 +3,9 @@
 #include <csignal>
 
 void CatchInterrupts() {
-    std::signal(SIGINT, RecordInterrupt);
-    std::signal(SIGTERM, RecordInterrupt);
-    std::signal(SIGBREAK, RecordInterrupt);
+    for (const int signal : {SIGINT, SIGTERM, SIGBREAK})
+        if (std::signal(signal, RecordInterrupt) == SIG_IGN)
+            std::signal(signal, SIG_IGN);
 }
 
 // The console runs its Ctrl+C handler on a thread of its own; there is nothing to keep away.

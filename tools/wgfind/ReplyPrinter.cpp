@@ -61,32 +61,57 @@ std::string JsonString(const std::string& text) {
     return quoted + '"';
 }
 
-TReplyPrinter::TReplyPrinter(std::ostream& out, TOutputFormat format, bool unique)
+TReplyPrinter::TReplyPrinter(std::ostream& out, TOutputFormat format, bool unique,
+                             bool roundTripText)
     : Out(out)
     , Format(format)
-    , Unique(unique) {}
+    , Unique(unique)
+    , RoundTripText(roundTripText) {}
 
-bool TReplyPrinter::Print(const wg::TDiscoveryEntry& entry, const wg::TVersion& version,
-                          const std::optional<std::string>& interfaceName) {
-    if (Unique && !Seen.emplace(entry.Host, entry.Version).second)
+bool TReplyPrinter::Print(const TAnswer& answer) {
+    if (Unique && !Seen.emplace(answer.Entry.Host, answer.Entry.Version).second)
         return true;
     ++Count;
-    switch (Format) {
-    case TOutputFormat::Nothing:
-        return true;
-    case TOutputFormat::Text:
-        Out << entry.Host << '\t' << entry.Version << '\t' << interfaceName.value_or("unknown")
-            << std::endl;
-        break;
-    case TOutputFormat::Json: {
-        Out << "{\"host\": " << JsonString(entry.Host)
-            << ", \"version\": " << JsonString(entry.Version)
+    if (Format == TOutputFormat::Json)
+        Out << '{';
+    Write(answer);
+    return static_cast<bool>(Out);
+}
+
+bool TReplyPrinter::PrintChange(TChange change, const std::string& time, const TAnswer& answer) {
+    ++Count;
+    static constexpr const char* Signs[] = {"+", "-", "~"};
+    static constexpr const char* Events[] = {"new", "gone", "changed"};
+    const auto which = static_cast<std::size_t>(change);
+    if (Format == TOutputFormat::Text)
+        Out << Signs[which] << '\t' << time << '\t';
+    else if (Format == TOutputFormat::Json)
+        Out << "{\"event\": \"" << Events[which] << "\", \"time\": " << JsonString(time) << ", ";
+    Write(answer);
+    return static_cast<bool>(Out);
+}
+
+void TReplyPrinter::Write(const TAnswer& answer) {
+    if (Format == TOutputFormat::Nothing)
+        return;
+    char roundTrip[32] = "null";
+    if (answer.RoundTrip)
+        std::snprintf(roundTrip, sizeof roundTrip, "%.3f", answer.RoundTrip->count());
+    if (Format == TOutputFormat::Text) {
+        Out << answer.Entry.Host << '\t' << answer.Entry.Version << '\t'
+            << answer.Interface.value_or("unknown");
+        if (RoundTripText)
+            Out << '\t' << (answer.RoundTrip ? roundTrip : "");
+    } else {
+        const wg::TVersion& version = answer.Version;
+        Out << "\"host\": " << JsonString(answer.Entry.Host)
+            << ", \"version\": " << JsonString(answer.Entry.Version)
             << ", \"major\": " << unsigned{version[0]} << ", \"minor\": " << unsigned{version[1]}
             << ", \"patch\": " << unsigned{version[2]} << ", \"build\": " << unsigned{version[3]}
-            << ", \"interface\": " << (interfaceName ? JsonString(*interfaceName) : "null") << "}"
-            << std::endl;
-        break;
+            << ", \"interface\": "
+            << (answer.Interface ? JsonString(*answer.Interface) : std::string("null"))
+            << ", \"rtt_ms\": " << roundTrip << "}";
     }
-    }
-    return static_cast<bool>(Out);
+    // Each line whole as soon as it is printed: a reader may be waiting on it.
+    Out << std::endl;
 }

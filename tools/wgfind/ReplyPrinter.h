@@ -1,6 +1,7 @@
 #pragma once
 
-#include "DiscoveryDatagram.h"
+#include "Answer.h"
+#include "Presence.h"
 
 #include <optional>
 #include <ostream>
@@ -10,21 +11,26 @@
 
 enum class TOutputFormat { Text, Json, Nothing };
 
-// Prints answers as lines of text or JSON, dropping repeats when asked to.
+// Prints answers, or the changes they make, as lines of text or JSON, dropping repeats when asked
+// to. The text has the round-trip time only when asked for: scripts read its first three columns.
 class TReplyPrinter {
 public:
-    TReplyPrinter(std::ostream& out, TOutputFormat format, bool unique);
+    TReplyPrinter(std::ostream& out, TOutputFormat format, bool unique, bool roundTripText);
 
-    // The interface is unknown on systems that do not tell it. False when the output could not
-    // be written.
-    bool Print(const wg::TDiscoveryEntry& entry, const wg::TVersion& version,
-               const std::optional<std::string>& interfaceName);
+    // False when the output could not be written.
+    bool Print(const TAnswer& answer);
+    // A change at a time (LocalTimestamp's), with the answer that made it or, for a device that
+    // is gone, its last one.
+    bool PrintChange(TChange change, const std::string& time, const TAnswer& answer);
     std::size_t Printed() const { return Count; }
 
 private:
+    void Write(const TAnswer& answer);
+
     std::ostream& Out;
     TOutputFormat Format;
     bool Unique;
+    bool RoundTripText;
     std::set<std::pair<std::string, std::string>> Seen;
     std::size_t Count = 0;
 };

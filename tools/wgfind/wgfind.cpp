@@ -6,8 +6,15 @@
 #include "DiscoverySocket.h"
 #include "FindOptions.h"
 #include "Interrupts.h"
+#include "LocalTime.h"
 #include "NetworkInterfaces.h"
+#include "Presence.h"
 #include "ReplyPrinter.h"
+#include "RequestInterfaces.h"
+#include "RequestSchedule.h"
+#include "RequestTimes.h"
+#include "SocketError.h"
+#include "StandardStreams.h"
 #include "Terminal.h"
 
 #include "BoundedQueue.h"
@@ -16,17 +23,20 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
 
 namespace {
 
+using namespace std::chrono_literals;
+using TClock = std::chrono::steady_clock;
+
 constexpr int Found = 0;
 constexpr int NoneFound = 1;
 constexpr int Failed = 2;
-// Answers waiting for a slow output beyond this many are dropped, so memory stays bounded.
+// Answers waiting for a slow output beyond this many are dropped, and a watch follows at most
+// this many devices, so memory stays bounded.
 constexpr std::size_t MostWaiting = 100'000;
 
 // Writing the answers failed.
@@ -34,65 +44,18 @@ struct EOutput : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The interfaces a request goes through, each once: 0 sends the limited broadcast where it
-// reaches this machine's links.
-std::vector<unsigned> RequestInterfaces(const TFindOptions& options) {
-    if (!options.EachInterface && options.Interface.empty())
-        return {0};
-    std::vector<wg::TNetworkInterface> interfaces = wg::ListIPv4Interfaces();
-    if (!options.Interface.empty())
-        std::erase_if(interfaces, [&](const wg::TNetworkInterface& found) {
-            return found.Name != options.Interface;
-        });
-    const std::vector<unsigned> indexes = wg::BroadcastInterfaces(interfaces);
-    if (indexes.empty())
-        throw std::runtime_error(options.Interface.empty()
-                                     ? "No network interface can broadcast."
-                                     : "No network interface called '" + options.Interface +
-                                           "' can broadcast.");
-    return indexes;
-}
-
 TOutputFormat FormatOf(const TFindOptions& options) {
     if (options.Quiet)
         return TOutputFormat::Nothing;
     return options.Json ? TOutputFormat::Json : TOutputFormat::Text;
 }
 
-using Clock = std::chrono::steady_clock;
-
-// When the requests go out: Repeat of them, Interval apart; listening ends Timeout after the last.
-class TRequestSchedule {
-public:
-    explicit TRequestSchedule(const TFindOptions& options)
-        : Options(options)
-        , Start(Clock::now()) {}
-
-    // Sends the requests that are due; returns when something is due next, the next request or
-    // the end of listening.
-    Clock::time_point SendDue(const std::function<void()>& send) {
-        while (Sent < Options.Repeat && Clock::now() >= Start + Options.Interval * Sent) {
-            send();
-            if (++Sent == Options.Repeat)
-                ListenUntil = Clock::now() + Options.Timeout;
-        }
-        return Sent < Options.Repeat ? Start + Options.Interval * Sent : ListenUntil;
-    }
-
-    bool Over() const { return Sent == Options.Repeat && Clock::now() >= ListenUntil; }
-
-private:
-    const TFindOptions& Options;
-    const Clock::time_point Start;
-    unsigned Sent = 0;
-    Clock::time_point ListenUntil = Clock::time_point::max();
-};
-
-// An answer with the version's numbers it carried and the interface it came in on.
+// An answer as the listener hands it over: with the interface it came in on and when.
 struct TReply {
     wg::TDiscoveryEntry Entry;
     wg::TVersion Version;
     unsigned Interface;
+    TClock::time_point Arrival;
 };
 
 // The names of the interfaces answers come in on: one look-up per interface, not one per answer,
@@ -110,49 +73,94 @@ private:
     std::map<unsigned, std::optional<std::string>> Names{{0, std::nullopt}};
 };
 
+// Runs a socket operation; its error is told as "ACTION ADDRESS:PORT: REASON".
+template <typename TOperation> void Doing(const std::string& action, TOperation&& operation) {
+    try {
+        operation();
+    } catch (const wg::ESocketError& error) {
+        throw std::runtime_error(action + ": " + wg::cli::OneLine(error.what()));
+    }
+}
+
+std::string Endpoint(const wg::TEndpoint& endpoint) {
+    return wg::FormatAddress(endpoint.Address) + ":" + std::to_string(endpoint.Port);
+}
+
 int Find(const TFindOptions& options) {
     wg::TBoundedQueue<TReply> replies(MostWaiting);
     wg::TDiscoverySocket socket(
         [&](wg::TDiscoveryEntry&& entry, const wg::TVersion& version, unsigned arrival) {
-            replies.Push({std::move(entry), version, arrival});
+            replies.Push({std::move(entry), version, arrival, TClock::now()});
         },
         wg::TDiscoveryOptions{wg::BroadcastDestination, true, options.SourcePort});
-    StartWithoutInterrupts([&] { socket.Open(); });
+    Doing("listen on " + Endpoint({{0, 0, 0, 0}, options.SourcePort}),
+          [&] { StartWithoutInterrupts([&] { socket.Open(); }); });
 
     const std::vector<unsigned> through = RequestInterfaces(options);
-    TReplyPrinter printer(std::cout, FormatOf(options), options.Unique);
+    TReplyPrinter printer(std::cout, FormatOf(options), options.Unique, options.Rtt);
     TInterfaceNames interfaceNames;
+    TRequestTimes requestTimes;
+    std::optional<TPresence> presence;
+    if (options.Watch)
+        presence.emplace(options.GoneAfter, MostWaiting);
+    const auto written = [](bool printed) {
+        if (!printed && !InterruptSignal())
+            throw EOutput(std::string("cannot write the answers: ") + std::strerror(errno));
+    };
     const auto enough = [&] {
         return options.Count > 0 && printer.Printed() >= options.Count;
+    };
+    const auto sendRound = [&] {
+        if (presence)
+            for (TAnswer& gone : presence->EndSearch()) {
+                gone.RoundTrip.reset();
+                written(printer.PrintChange(
+                    TChange::Gone, LocalTimestamp(std::chrono::system_clock::now()), gone));
+            }
+        for (const unsigned index : through) {
+            const std::string via =
+                index == 0
+                    ? ""
+                    : "through " + interfaceNames.Of(index).value_or(std::to_string(index)) + " ";
+            requestTimes.Sent(index, TClock::now());
+            Doing("send " + via + "to " + Endpoint(wg::BroadcastDestination),
+                  [&] { socket.SendRequest(index); });
+        }
     };
 
     // Prints what arrives until the schedule is over; what arrives after that is not printed, so
     // that --timeout 0 prints nothing however fast a device answers.
-    TRequestSchedule schedule(options);
+    TRequestSchedule schedule(options.Repeat, options.Interval,
+                              options.Watch ? options.Interval : options.Timeout);
     while (!InterruptSignal() && !enough()) {
-        const Clock::time_point next = schedule.SendDue([&] {
-            for (const unsigned index : through)
-                socket.SendRequest(index);
-        });
+        const TClock::time_point next = schedule.SendDue(sendRound);
         if (schedule.Over())
             break;
         // Short waits so that an interrupt ends the search at once.
-        const auto until = std::min(next, Clock::now() + std::chrono::milliseconds(50));
+        const auto until = std::min(next, TClock::now() + 50ms);
+        requestTimes.ForgetBefore(TClock::now() - 1s);
         for (const TReply& reply : replies.TakeWaiting(until)) {
             if (enough() || InterruptSignal())
                 break;
-            if (!printer.Print(reply.Entry, reply.Version, interfaceNames.Of(reply.Interface)) &&
-                !InterruptSignal())
-                throw EOutput(std::string("cannot write the answers: ") + std::strerror(errno));
+            const TAnswer answer{reply.Entry, reply.Version, interfaceNames.Of(reply.Interface),
+                                 requestTimes.RoundTrip(reply.Interface, reply.Arrival)};
+            if (!presence)
+                written(printer.Print(answer));
+            else if (const std::optional<TChange> change = presence->Answered(answer))
+                written(printer.PrintChange(
+                    *change, LocalTimestamp(std::chrono::system_clock::now()), answer));
         }
     }
     socket.Close();
     if (const std::size_t dropped = replies.Dropped(); dropped > 0)
         std::cerr << "wgfind: " << dropped
                   << " answers were dropped because the output did not keep up.\n";
+    if (presence && presence->Dropped() > 0)
+        std::cerr << "wgfind: " << presence->Dropped() << " answers of devices beyond the first "
+                  << MostWaiting << " were not followed.\n";
     if (InterruptSignal())
         return 128 + InterruptSignal();
-    if (printer.Printed() > 0)
+    if (presence ? presence->EverSeen() : printer.Printed() > 0)
         return Found;
     // A person at a terminal gets a pointer; a script sees only the status, as ever.
     if (StandardErrorIsTerminal())
@@ -164,13 +172,18 @@ int Find(const TFindOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    wg::cli::OpenStandardStreams();
     TFindOptions options;
     if (const std::optional<int> status = ParseFindOptions(argc, argv, options))
         return *status;
     CatchInterrupts();
     try {
-        if (options.Diagnose)
-            return Diagnose(std::cout) ? Found : NoneFound;
+        if (options.Diagnose) {
+            const bool wayOut = Diagnose(std::cout);
+            if (!wg::cli::FlushStandardOutput("wgfind", "the diagnosis"))
+                return Failed;
+            return wayOut ? Found : NoneFound;
+        }
         return Find(options);
     } catch (const std::exception& error) {
         std::cerr << "wgfind: " << wg::cli::OneLine(error.what()) << "\n";

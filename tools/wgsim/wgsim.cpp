@@ -4,6 +4,7 @@
 #include "DiscoveryDatagram.h"
 #include "NetworkInterfaces.h"
 #include "SocketError.h"
+#include "StandardStreams.h"
 #include "UDPSocket.h"
 
 #include <algorithm>
@@ -22,13 +23,17 @@ struct TOptions {
     wg::TEndpoint Listen{{0, 0, 0, 0}, wg::DiscoveryPort};
     unsigned long Answers = 1;
     unsigned long Rate = 0;
-    unsigned long DelayMs = 0;
+    std::chrono::milliseconds Delay{0};
     std::size_t Size = wg::DiscoveryReplySize;
 };
 
 // Gives the exit status when the program ends at the command line.
 std::optional<int> ParseOptions(int argc, char** argv, TOptions& options) {
+    using namespace std::chrono_literals;
+    using wg::cli::AddDuration;
+    using wg::cli::AddWholeNumber;
     using wg::cli::ParseDotted;
+    using wg::cli::TBareUnit;
     CLI::App app("Plays one WrenGate device: listens for discovery requests and answers each\n"
                  "one. It prints \"listening on ADDRESS:PORT\" first; then each request seen\n"
                  "as one line: \"request from ADDRESS:PORT\" and the payload in hex.",
@@ -42,9 +47,9 @@ std::optional<int> ParseOptions(int argc, char** argv, TOptions& options) {
            },
            "version carried in bytes 8 to 11 of the reply (default 1.0.0.0)")
         ->type_name("A.B.C.D");
-    app.add_option("-p,--port", options.Listen.Port, "UDP port to listen on (default 30718)")
-        ->type_name("N")
-        ->check(wg::cli::InRange(1, 65535));
+    AddWholeNumber(app, "-p,--port", options.Listen.Port, std::uint16_t{1}, std::uint16_t{65535},
+                   "UDP port to listen on, 1 to 65535 (default 30718)")
+        ->type_name("N");
     app.add_option_function<std::string>(
            "-b,--bind",
            [&](const std::string& value) { options.Listen.Address = ParseDotted(value, "--bind"); },
@@ -52,21 +57,21 @@ std::optional<int> ParseOptions(int argc, char** argv, TOptions& options) {
            "interface, from this address, so several devices can share one host\n"
            "(default 0.0.0.0: every request, from the address the routes pick)")
         ->type_name("A.B.C.D");
-    app.add_option("-a,--answers", options.Answers,
-                   "replies sent per request, back to back; a large N floods (default 1)")
-        ->type_name("N")
-        ->check(wg::cli::InRange(0ul, 100'000'000ul));
-    app.add_option("-r,--rate", options.Rate,
-                   "send those replies at N per second instead of back to back")
-        ->type_name("N")
-        ->check(wg::cli::InRange(0ul, 100'000'000ul));
-    app.add_option("--delay", options.DelayMs, "milliseconds to wait before answering (default 0)")
-        ->type_name("MS")
-        ->check(wg::cli::InRange(0ul, 3'600'000ul));
-    app.add_option("-s,--size", options.Size,
-                   "send replies of N bytes instead of 16, to play a malformed device")
-        ->type_name("N")
-        ->check(wg::cli::InRange(std::size_t{0}, std::size_t{65507}));
+    AddWholeNumber(app, "-a,--answers", options.Answers, 0ul, 100'000'000ul,
+                   "replies sent per request, back to back, 0 to 100000000; a large N\n"
+                   "floods (default 1)")
+        ->type_name("N");
+    AddWholeNumber(app, "-r,--rate", options.Rate, 0ul, 100'000'000ul,
+                   "send those replies at N per second instead of back to back,\n"
+                   "0 to 100000000 (default 0: back to back)")
+        ->type_name("N");
+    AddDuration(app, "--delay", options.Delay, TBareUnit::Milliseconds, 0ms, 3600s,
+                "milliseconds to wait before answering, 0 to 3600000 (default 0)")
+        ->type_name("MS");
+    AddWholeNumber(app, "-s,--size", options.Size, std::size_t{0}, std::size_t{65507},
+                   "send replies of N bytes instead of 16, 0 to 65507, to play a\n"
+                   "malformed device")
+        ->type_name("N");
     return wg::cli::Parse(app, argc, argv);
 }
 
@@ -145,6 +150,7 @@ private:
 };
 
 int main(int argc, char** argv) {
+    wg::cli::OpenStandardStreams();
     TOptions options;
     if (const std::optional<int> status = ParseOptions(argc, argv, options))
         return *status;
@@ -166,7 +172,7 @@ int main(int argc, char** argv) {
                 !audience.Hears(*received))
                 continue;
             PrintRequest(received->Sender, std::span(buffer.data(), received->Size));
-            std::this_thread::sleep_for(std::chrono::milliseconds(options.DelayMs));
+            std::this_thread::sleep_for(options.Delay);
             try {
                 Answer(socket, reply, received->Sender, options.Listen.Address, options.Answers,
                        options.Rate);
