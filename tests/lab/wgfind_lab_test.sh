@@ -13,8 +13,8 @@ work=$(mktemp -d)
 trap 'lab_down; rm -rf "$work"' EXIT
 lab_up 2 2
 LAB_WGSIM=$wgsim
-# The first device answers half a second late, as a busy one does.
-LAB_WGSIM_ARGS=("" "--delay 500" "--answers 2" "" "")
+# The first device answers 300 ms late, as a busy one does.
+LAB_WGSIM_ARGS=("" "--delay 300ms" "--answers 2" "" "")
 versions=(0 1.0.0.1 2.5.10.0 3.0.0.3 4.4.4.4)
 lab_devices "$work" "${versions[@]:1}" || exit 1
 
@@ -35,6 +35,9 @@ wgfind_on_desk --timeout 1 --each-interface --unique >"$work/onedown.out"
 check "--each-interface with one adapter down still succeeds" test $? = 0
 check "and lists the devices behind the adapter that is up" \
     test "$(sort "$work/onedown.out")" = "$(printf '%s\n' "$(line 1 eth0)" "$(line 2 eth0)" | sort)"
+wgfind_on_desk --interface eth1 -t 1 2>"$work/down.err"
+check "an adapter that is down is named as such (status $?)" \
+    grep -qx "wgfind: the network interface 'eth1' is down or has no link" "$work/down.err"
 ip -n "$(lab_ns desk)" link set eth1 up
 
 before=$(grep -c '^request from ' "$work/dev1.log")
@@ -52,12 +55,23 @@ check "--json splits the version into numbers" \
               | length == 1 and (.[0] | .major == 2 and .minor == 5 and .patch == 10 and .build == 0)' \
         "$work/json.out"
 
+late=$(lab_device_address 1)
+wgfind_on_desk --timeout 1 --json --interface eth0 >"$work/rtt.out"
+check "rtt_ms of the device that answers 300 ms late is from 300 to 400 ($(jq -r "select(.host == \"$late\") | .rtt_ms" "$work/rtt.out"))" \
+    jq -s -e "map(select(.host == \"$late\")) | length == 1 and (.[0].rtt_ms | . >= 300 and . < 400)" \
+        "$work/rtt.out"
+wgfind_on_desk --timeout 1 --rtt --unique >"$work/rtt.txt"
+check "--rtt adds a fourth column, milliseconds with three decimals" bash -c "test -s '$work/rtt.txt' &&
+    ! grep -qvP '^10\.231\.0\.1[12]\tWrenGate v[0-9.]+\teth0\t[0-9]+\.[0-9]{3}\$' '$work/rtt.txt'"
+
 wgfind_on_desk --diagnose >"$work/diagnose.out"
 check "--diagnose names both adapters" \
     bash -c "grep -q '^  eth0  $(lab_desk_address)' '$work/diagnose.out' && grep -q '^  eth1  10.232.0.1' '$work/diagnose.out'"
 check "--diagnose says where the broadcast leaves" \
     grep -q "leaves through eth0 ($(lab_desk_address))" "$work/diagnose.out"
 
+# A watch's text line: the sign, the local time with its offset, then the answer's columns.
+export WATCH_LINE='^\+\t\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d\t10\.232\.0\.1[34]\tWrenGate v[0-9.]+\teth1$'
 # Options and their exit status, one row a case: the arguments, the status, and a check of what
 # it printed (standard output in out, standard error in err).
 cases=(
@@ -72,6 +86,12 @@ cases=(
     "a bad option: one line, then a pointer to --help|--bogus|2|test \$(wc -l <err) = 2 && grep -q -- --bogus err && grep -q \"Try 'wgfind --help'\" err"
     "--opt=value and short options|--timeout=1 -j -u|0|test \$(jq -s length out) = 2"
     "--version|--version|0|grep -qx 'wgfind [0-9.]*' out"
+    "durations take a unit|-t 900ms --interval 1s -r 2 -u|0|test \$(wc -l <out) = 2"
+    "-I is --interface|-I eth1 -t 1 -u|0|test \"\$(cut -f3 out | sort -u)\" = eth1"
+    "an option given twice is refused plainly|-t 1 -t 2|2|grep -qx 'wgfind: --timeout is given 2 times; give it once' err"
+    "--watch with --repeat ends after those searches: a + line each|-w --interval 100 -r 5 -I eth1|0|test \$(grep -cP \"\$WATCH_LINE\" out) = 2 -a \$(wc -l <out) = 2"
+    "--watch refuses searches less than 100 ms apart|-w --interval 50ms|2|grep -qx 'wgfind: --interval takes at least 100 milliseconds with --watch' err"
+    "--gone-after needs --watch|--gone-after 2|2|grep -q 'gone-after requires --watch' err"
 )
 for row in "${cases[@]}"; do
     IFS='|' read -r what arguments expected verify <<<"$row"
@@ -81,6 +101,49 @@ for row in "${cases[@]}"; do
     check "$what (status $status)" test "$status" = "$expected"
     check "$what: output" bash -c "cd '$work' && $verify"
 done
+
+# Values refused, one row an option: its range in its own unit, then the values.
+refusals=(
+    "--timeout|a duration from 0 to 3600 seconds, such as 2, 500ms, 2s or 1m;|nan inf 0x10 1e3 2h -1 ''"
+    "--interval|a duration from 0 to 3600000 milliseconds, such as 1000, 500ms, 2s or 1m;|nan 0x10 1.5h ''"
+    "--repeat|a whole number from 1 to 1000,|0 1001 0x10 1e3 1.5 ''"
+    "--source-port|a whole number from 1 to 65535,|0 65536 0x50"
+)
+for row in "${refusals[@]}"; do
+    IFS='|' read -r option range values <<<"$row"
+    eval "values=($values)"
+    for value in "${values[@]}"; do
+        wgfind_on_desk "$option" "$value" >/dev/null 2>"$work/refused.err"
+        check "$option '$value' is refused with its range (status $?)" \
+            grep -qxF "wgfind: $option takes $range not '$value'" "$work/refused.err"
+    done
+done
+wgfind_on_desk --interface "" 2>"$work/refused.err"
+check "an empty --interface is refused (status $?)" \
+    grep -qx "wgfind: --interface takes the name of a network interface, not ''" "$work/refused.err"
+
+# What cannot be written is an error, whatever is printed.
+for row in "--help|the help" "--version|the version" "--diagnose|the diagnosis"; do
+    IFS='|' read -r option what <<<"$row"
+    wgfind_on_desk "$option" >/dev/full 2>"$work/full.err"
+    check "$option to a full output is an error (status $?)" \
+        grep -qx "wgfind: cannot write $what: No space left on device" "$work/full.err"
+done
+
+# Started with standard output closed, the socket must not take its descriptor and get the answers.
+wgfind_on_desk --timeout 1 >&- 2>"$work/closed.err"
+check "with standard output closed it succeeds quietly (status $?, $(cat "$work/closed.err"))" \
+    test ! -s "$work/closed.err"
+
+# A shell starts a background job with SIGINT ignored; wgfind leaves it so.
+before=$(grep -c '^request from ' "$work/dev2.log")
+ip netns exec "$(lab_ns desk)" "$wgfind" --watch --interval 100 --repeat 10 --quiet &
+finder=$!
+lab_wait_lines "$work/dev2.log" '^request from ' $((before + 1))
+kill -INT "$finder"
+wait "$finder"
+check "an ignored SIGINT stays ignored: all ten searches, status $?" \
+    lab_wait_lines "$work/dev2.log" '^request from ' $((before + 10)) 2
 
 before=$(grep -c '^request from ' "$work/dev1.log")
 wgfind_on_desk --timeout 0 --repeat 3 --interval 200 >/dev/null
@@ -148,9 +211,9 @@ for row in "${forged[@]}"; do
         test "$(grep -c '^request from ' "$work/dev3.log")" = $((before + 1))
 done
 
-# Ctrl+C once the request is out: the device's log shows it.
+# Ctrl+C once the request is out (a background job gets SIGINT back, as at a terminal): the device's log shows it.
 before=$(grep -c '^request from ' "$work/dev2.log")
-ip netns exec "$(lab_ns desk)" "$wgfind" --timeout 30 >/dev/null &
+ip netns exec "$(lab_ns desk)" env --default-signal=INT "$wgfind" --timeout 30 >/dev/null &
 finder=$!
 lab_wait_lines "$work/dev2.log" '^request from ' $((before + 1))
 started=$(date +%s%N)
@@ -159,6 +222,34 @@ wait "$finder"
 status=$?
 took=$((($(date +%s%N) - started) / 1000000))
 check "Ctrl+C ends it at once with status 130 (${took} ms)" test "$status" = 130 -a "$took" -lt 500
+
+# Watch mode, a search every 200 ms: each device appears once; one whose link goes down is gone
+# after five missed searches; one that comes back with another version has changed.
+ip netns exec "$(lab_ns desk)" env --default-signal=INT "$wgfind" --watch --interval 200ms \
+    --gone-after 5 --each-interface --json >"$work/watch.out" 2>"$work/watch.err" &
+watcher=$!
+lab_wait_lines "$work/watch.out" '"event": "new"' 4
+check "--watch: a new event for each device, once" \
+    test "$(jq -r 'select(.event == "new") | .host' "$work/watch.out" | sort | xargs)" = \
+    "$(for i in 1 2 3 4; do lab_device_address $i; done | sort | xargs)"
+down_at=$(date +%s.%N)
+ip -n "$(lab_ns dev3)" link set eth0 down
+lab_wait_lines "$work/watch.out" '"event": "gone"' 1 5
+gone_after=$(jq -r --arg at "$down_at" 'select(.event == "gone") | .time' "$work/watch.out" |
+    python3 -c 'import sys, datetime; print(round(datetime.datetime.fromisoformat(sys.stdin.read().strip()).timestamp() - float(sys.argv[1]), 2))' "$down_at")
+check "the device whose link went down is gone ($gone_after s later: five searches missed)" \
+    bash -c "jq -e -s 'map(select(.event == \"gone\")) | length == 1 and .[0].host == \"$(lab_device_address 3)\" and .[0].rtt_ms == null' '$work/watch.out' >/dev/null &&
+        python3 -c 'import sys; sys.exit(not 1.0 <= float(sys.argv[1]) < 2.0)' $gone_after"
+ip -n "$(lab_ns dev3)" link set eth0 up
+lab_stop dev4
+lab_simulator dev4 "$work/dev4.log" --device-version 4.5.6.7
+lab_wait_lines "$work/watch.out" '"event": "changed"' 1 5
+check "a device back with another version has changed" \
+    jq -e -s 'map(select(.event == "changed")) | length == 1 and .[0].host == "'"$(lab_device_address 4)"'"
+              and .[0].version == "WrenGate v4.5.6.7" and .[0].build == 7' "$work/watch.out"
+kill -INT "$watcher"
+wait "$watcher"
+check "Ctrl+C ends the watch with status 130 ($?)" test $? = 130
 
 # SIGTERM while a device answers in a stream, with the output in a file: wgfind ends by its own
 # exit with status 143 (the signal's default action would kill it, which a shell's $? cannot tell
@@ -196,6 +287,8 @@ lab_plug
 for pid in "${LAB_PIDS[@]}"; do kill "$pid"; done
 wgfind_on_desk --timeout 1 >"$work/none.out"
 check "with no device answering it ends with status 1" test $? = 1
+wgfind_on_desk --watch --interval 100 --repeat 3 >"$work/none.out"
+check "a watch that never saw a device ends with status 1" test $? = 1
 
 # A reader that does not read, and a flood: memory stays bounded, and Ctrl+C still ends it.
 lab_simulator dev1 "$work/flood.log" --answers 3000000
@@ -204,7 +297,7 @@ ip netns exec "$(lab_ns desk)" sleep 60 <>"$work/stuck" &
 reader=$!
 # A sanitized build keeps freed memory aside for a while; a small quarantine keeps that apart
 # from what wgfind itself holds.
-ip netns exec "$(lab_ns desk)" env ASAN_OPTIONS=quarantine_size_mb=16 \
+ip netns exec "$(lab_ns desk)" env --default-signal=INT ASAN_OPTIONS=quarantine_size_mb=16 \
     "$wgfind" --timeout 60 >"$work/stuck" 2>"$work/stuck.err" &
 finder=$!
 lab_wait_lines "$work/flood.log" '^request from ' 1
