@@ -1,0 +1,40 @@
+#include "RequestTimes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TClock = TRequestTimes::TClock;
+
+const TClock::time_point Start{};
+
+TEST(RequestTimes, FromTheLastRequestThroughTheArrivalInterfaceBeforeTheAnswer) {
+    TRequestTimes times;
+    times.Sent(2, Start);
+    times.Sent(3, Start + 50ms);
+    times.Sent(2, Start + 100ms);
+    EXPECT_EQ(times.RoundTrip(2, Start + 80ms), TMilliseconds(80));
+    EXPECT_EQ(times.RoundTrip(2, Start + 130ms), TMilliseconds(30));
+    EXPECT_EQ(times.RoundTrip(3, Start + 130ms), TMilliseconds(80));
+    // Nothing went out through interface 4, nor before the answer.
+    EXPECT_EQ(times.RoundTrip(4, Start + 130ms), std::nullopt);
+    EXPECT_EQ(times.RoundTrip(3, Start + 10ms), std::nullopt);
+}
+
+TEST(RequestTimes, AnswersToRoutedRequestsCountFromThem) {
+    TRequestTimes times;
+    times.Sent(0, Start);
+    EXPECT_EQ(times.RoundTrip(2, Start + 300ms), TMilliseconds(300));
+}
+
+TEST(RequestTimes, ForgettingKeepsTheRequestsLaterAnswersBelongTo) {
+    TRequestTimes times;
+    for (int i = 0; i < 5; ++i)
+        times.Sent(2, Start + i * 100ms);
+    times.ForgetBefore(Start + 250ms);
+    EXPECT_EQ(times.RoundTrip(2, Start + 260ms), TMilliseconds(60));
+    EXPECT_EQ(times.RoundTrip(2, Start + 450ms), TMilliseconds(50));
+}
+
+} // namespace
