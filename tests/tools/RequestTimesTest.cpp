@@ -35,6 +35,9 @@ TEST(RequestTimes, ForgettingKeepsTheRequestsLaterAnswersBelongTo) {
     times.ForgetBefore(Start + 250ms);
     EXPECT_EQ(times.RoundTrip(2, Start + 260ms), TMilliseconds(60));
     EXPECT_EQ(times.RoundTrip(2, Start + 450ms), TMilliseconds(50));
+    // The last request stays, however long ago it went out.
+    times.ForgetBefore(Start + 1s);
+    EXPECT_EQ(times.RoundTrip(2, Start + 1200ms), TMilliseconds(800));
 }
 
 } // namespace
