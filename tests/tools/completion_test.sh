@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# wgfind's bash completion, through the real bash-completion: one row a command line (the word
+# being completed last) and what it must offer.
+set -u
+completion=$1
+here=$(dirname "$0")
+# shellcheck source=tests/lab/checks.sh
+source "$here/../lab/checks.sh"
+if [ ! -f /usr/share/bash-completion/bash_completion ]; then
+    echo "SKIP: bash-completion is not installed"
+    exit 77
+fi
+interfaces=$(cd /sys/class/net && printf '%s\n' * | sort | xargs)
+cases=(
+    "an option by the start of its name|wgfind --ea|--each-interface"
+    "interfaces after -I|wgfind -I |$interfaces"
+    "interfaces after --interface=|wgfind --interface=|$interfaces"
+    "interfaces after --interface|wgfind --interface |$interfaces"
+    "nothing for a value to type|wgfind --timeout |"
+    "nothing for a value after =|wgfind --gone-after=|"
+    "the watch options|wgfind --w|--watch"
+    "an option given is not offered again|wgfind --json -|$(printf '%s ' -h --help -V --version -t --timeout -r --repeat --interval -e --each-interface -I --interface -P --source-port -c --count -u --unique --rtt -q --quiet -w --watch --gone-after --diagnose | xargs)"
+    "nor by its other name, nor with its value after =|wgfind -t 1 --interface=eth0 --t|"
+    "nor a short one with its value|wgfind -r 3 --re|"
+)
+for row in "${cases[@]}"; do
+    IFS='|' read -r what line expected <<<"$row"
+    offered=$(COMP_LINE=$line bash -c '
+        source /usr/share/bash-completion/bash_completion
+        source "$1"
+        COMP_POINT=${#COMP_LINE}
+        # The words as readline splits them: "=" stands on its own.
+        read -ra COMP_WORDS <<<"${COMP_LINE//=/ = }"
+        [ "${COMP_LINE: -1}" = " " ] && COMP_WORDS+=("")
+        [ "${COMP_LINE: -1}" = "=" ] && COMP_WORDS+=("")
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        _wgfind wgfind
+        printf "%s\n" "${COMPREPLY[@]}" | sort | xargs' _ "$completion")
+    read -ra expected <<<"$expected"
+    check "$what: '$line' offers '$(echo "$offered" | cut -c1-60)'" \
+        test "$offered" = "$(printf '%s\n' "${expected[@]}" | sort | xargs)"
+done
+checks_summary
