@@ -223,10 +223,11 @@ status=$?
 took=$((($(date +%s%N) - started) / 1000000))
 check "Ctrl+C ends it at once with status 130 (${took} ms)" test "$status" = 130 -a "$took" -lt 500
 
-# Watch mode, a search every 200 ms: each device appears once; one whose link goes down is gone
-# after five missed searches; one that comes back with another version has changed.
-ip netns exec "$(lab_ns desk)" env --default-signal=INT "$wgfind" --watch --interval 200ms \
-    --gone-after 5 --each-interface --json >"$work/watch.out" 2>"$work/watch.err" &
+# Watch mode, a search every 300 ms: each device appears once; one whose link goes down is gone
+# after three missed searches; one that comes back with another version (in less than three) has
+# changed.
+ip netns exec "$(lab_ns desk)" env --default-signal=INT "$wgfind" --watch --interval 300ms \
+    --each-interface --json >"$work/watch.out" 2>"$work/watch.err" &
 watcher=$!
 lab_wait_lines "$work/watch.out" '"event": "new"' 4
 check "--watch: a new event for each device, once" \
@@ -237,9 +238,10 @@ ip -n "$(lab_ns dev3)" link set eth0 down
 lab_wait_lines "$work/watch.out" '"event": "gone"' 1 5
 gone_after=$(jq -r --arg at "$down_at" 'select(.event == "gone") | .time' "$work/watch.out" |
     python3 -c 'import sys, datetime; print(round(datetime.datetime.fromisoformat(sys.stdin.read().strip()).timestamp() - float(sys.argv[1]), 2))' "$down_at")
-check "the device whose link went down is gone ($gone_after s later: five searches missed)" \
+# The link may go down between a search and its answer, so that search counts as missed too.
+check "the device whose link went down is gone ($gone_after s later: three searches missed)" \
     bash -c "jq -e -s 'map(select(.event == \"gone\")) | length == 1 and .[0].host == \"$(lab_device_address 3)\" and .[0].rtt_ms == null' '$work/watch.out' >/dev/null &&
-        python3 -c 'import sys; sys.exit(not 1.0 <= float(sys.argv[1]) < 2.0)' $gone_after"
+        python3 -c 'import sys; sys.exit(not 0.6 <= float(sys.argv[1]) < 2.0)' $gone_after"
 ip -n "$(lab_ns dev3)" link set eth0 up
 lab_stop dev4
 lab_simulator dev4 "$work/dev4.log" --device-version 4.5.6.7
