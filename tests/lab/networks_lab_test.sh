@@ -179,7 +179,8 @@ on_desk nft delete table inet filter
 lab_simulator desk "$work/holder.log" --port 40001
 on_desk "$wgfind" -t 0 -P 40001 >/dev/null 2>"$work/inuse.err"
 check "a source port in use is an error (status $?)" test $? = 2
-check "in one line" grep -qx 'wgfind: Could not bind socket. Address and port are already in use.' \
+check "in one line, naming the port" \
+    grep -qx 'wgfind: listen on 0.0.0.0:40001: Could not bind socket. Address and port are already in use.' \
     "$work/inuse.err"
 
 # Two devices on one host, each on an address of its own.
