@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DiscoverySocket.h"
 #include "BoundedQueue.h"
+#include "DiscoverySocket.h"
 
 #include <QObject>
 
