@@ -14,6 +14,10 @@ std::string FormatAddress(const std::array<std::uint8_t, 4>& address) {
     return text;
 }
 
+std::string FormatEndpoint(const TEndpoint& endpoint) {
+    return FormatAddress(endpoint.Address) + ":" + std::to_string(endpoint.Port);
+}
+
 std::optional<TAddress> ParseAddress(std::string_view text) {
     TAddress address{};
     for (std::size_t i = 0; i < address.size(); ++i) {

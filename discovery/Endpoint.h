@@ -22,6 +22,9 @@ struct TEndpoint {
 // Dotted decimal, without leading zeros.
 std::string FormatAddress(const std::array<std::uint8_t, 4>& address);
 
+// "ADDRESS:PORT".
+std::string FormatEndpoint(const TEndpoint& endpoint);
+
 // Four numbers from 0 to 255 joined by dots, as FormatAddress writes them; nothing for any other
 // text.
 std::optional<TAddress> ParseAddress(std::string_view text);

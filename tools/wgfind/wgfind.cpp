@@ -82,10 +82,6 @@ template <typename TOperation> void Doing(const std::string& action, TOperation&
     }
 }
 
-std::string Endpoint(const wg::TEndpoint& endpoint) {
-    return wg::FormatAddress(endpoint.Address) + ":" + std::to_string(endpoint.Port);
-}
-
 int Find(const TFindOptions& options) {
     wg::TBoundedQueue<TReply> replies(MostWaiting);
     wg::TDiscoverySocket socket(
@@ -93,7 +89,7 @@ int Find(const TFindOptions& options) {
             replies.Push({std::move(entry), version, arrival, TClock::now()});
         },
         wg::TDiscoveryOptions{wg::BroadcastDestination, true, options.SourcePort});
-    Doing("listen on " + Endpoint({{0, 0, 0, 0}, options.SourcePort}),
+    Doing("listen on " + wg::FormatEndpoint({{0, 0, 0, 0}, options.SourcePort}),
           [&] { StartWithoutInterrupts([&] { socket.Open(); }); });
 
     const std::vector<unsigned> through = RequestInterfaces(options);
@@ -123,7 +119,7 @@ int Find(const TFindOptions& options) {
                     ? ""
                     : "through " + interfaceNames.Of(index).value_or(std::to_string(index)) + " ";
             requestTimes.Sent(index, TClock::now());
-            Doing("send " + via + "to " + Endpoint(wg::BroadcastDestination),
+            Doing("send " + via + "to " + wg::FormatEndpoint(wg::BroadcastDestination),
                   [&] { socket.SendRequest(index); });
         }
     };

@@ -76,8 +76,7 @@ std::optional<int> ParseOptions(int argc, char** argv, TOptions& options) {
 }
 
 void PrintRequest(const wg::TEndpoint& sender, std::span<const std::byte> payload) {
-    std::string line =
-        "request from " + wg::FormatAddress(sender.Address) + ":" + std::to_string(sender.Port);
+    std::string line = "request from " + wg::FormatEndpoint(sender);
     for (const std::byte b : payload) {
         char hex[4];
         std::snprintf(hex, sizeof hex, " %02x", std::to_integer<unsigned>(b));
@@ -162,8 +161,7 @@ int main(int argc, char** argv) {
             socket.EnableArrivalInterface();
         }
         socket.Bind({{}, options.Listen.Port});
-        std::cout << "listening on " << wg::FormatAddress(options.Listen.Address) << ":"
-                  << options.Listen.Port << std::endl;
+        std::cout << "listening on " << wg::FormatEndpoint(options.Listen) << std::endl;
         const std::vector<std::byte> reply = wg::EncodeReply(options.Version, options.Size);
         std::vector<std::byte> buffer(65536);
         for (;;) {
