@@ -71,12 +71,14 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
                      "not with --watch");
     app.add_flag("-j,--json", options.Json, "print each answer as one JSON object per line");
     app.add_flag("--rtt", options.Rtt,
-                 "add a fourth column: the milliseconds from the request to the answer");
+                 "add a fourth column to the text: the milliseconds from the request to\n"
+                 "the answer (JSON lines always carry it, as rtt_ms)");
     app.add_flag("-q,--quiet", options.Quiet, "print no answers; only the exit status tells");
     CLI::Option* watch =
         app.add_flag("-w,--watch", options.Watch,
-                     "search again every --interval until interrupted and print a line per\n"
-                     "change: + a device answers first, - it is gone, ~ its version changed");
+                     "search every --interval until interrupted (or --repeat times) and\n"
+                     "print a line per change: + a device answers first, - it is gone,\n"
+                     "~ its version changed");
     AddWholeNumber(app, "--gone-after", options.GoneAfter, 1u, 1000u,
                    "with --watch: a device that misses N searches in a row is gone,\n"
                    "1 to 1000 (default 3)")
