@@ -94,7 +94,9 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
         if (interval->count() == 0)
             options.Interval = WatchInterval;
         else if (options.Interval < ShortestWatchInterval)
-            throw CLI::ValidationError("--interval takes at least 100 milliseconds with --watch");
+            throw CLI::ValidationError("--interval takes at least " +
+                                       std::to_string(ShortestWatchInterval.count()) +
+                                       " milliseconds with --watch");
         if (repeat->count() == 0)
             options.Repeat = 0;
     });
