@@ -26,6 +26,9 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,9 +95,15 @@ int Find(const TFindOptions& options) {
     Doing("listen on " + wg::FormatEndpoint({{0, 0, 0, 0}, options.SourcePort}),
           [&] { StartWithoutInterrupts([&] { socket.Open(); }); });
 
-    const std::vector<unsigned> through = RequestInterfaces(options);
-    TReplyPrinter printer(std::cout, FormatOf(options), options.Unique, options.Rtt);
     TInterfaceNames interfaceNames;
+    // Each interface a request goes through, with what a failed send through it is told as.
+    std::vector<std::pair<unsigned, std::string>> through;
+    for (const unsigned index : RequestInterfaces(options))
+        through.emplace_back(
+            index, "send " +
+                       (index == 0 ? std::string() : "through " + *interfaceNames.Of(index) + " ") +
+                       "to " + wg::FormatEndpoint(wg::BroadcastDestination));
+    TReplyPrinter printer(std::cout, FormatOf(options), options.Unique, options.Rtt);
     TRequestTimes requestTimes;
     std::optional<TPresence> presence;
     if (options.Watch)
@@ -113,14 +122,9 @@ int Find(const TFindOptions& options) {
                 written(printer.PrintChange(
                     TChange::Gone, LocalTimestamp(std::chrono::system_clock::now()), gone));
             }
-        for (const unsigned index : through) {
-            const std::string via =
-                index == 0
-                    ? ""
-                    : "through " + interfaceNames.Of(index).value_or(std::to_string(index)) + " ";
+        for (const auto& [index, sending] : through) {
             requestTimes.Sent(index, TClock::now());
-            Doing("send " + via + "to " + wg::FormatEndpoint(wg::BroadcastDestination),
-                  [&] { socket.SendRequest(index); });
+            Doing(sending, [&, index = index] { socket.SendRequest(index); });
         }
     };
 
@@ -135,10 +139,11 @@ int Find(const TFindOptions& options) {
         // Short waits so that an interrupt ends the search at once.
         const auto until = std::min(next, TClock::now() + 50ms);
         requestTimes.ForgetBefore(TClock::now() - 1s);
-        for (const TReply& reply : replies.TakeWaiting(until)) {
+        for (TReply& reply : replies.TakeWaiting(until)) {
             if (enough() || InterruptSignal())
                 break;
-            const TAnswer answer{reply.Entry, reply.Version, interfaceNames.Of(reply.Interface),
+            const TAnswer answer{std::move(reply.Entry), reply.Version,
+                                 interfaceNames.Of(reply.Interface),
                                  requestTimes.RoundTrip(reply.Interface, reply.Arrival)};
             if (!presence)
                 written(printer.Print(answer));
