@@ -49,6 +49,12 @@ public:
         return TakeLocked();
     }
 
+    // Consumer side: whether anything is queued for the next Take.
+    bool HasPending() const {
+        std::lock_guard guard(Lock);
+        return !Pending.empty();
+    }
+
     // How many items were dropped because `most` were waiting.
     std::size_t Dropped() const {
         std::lock_guard guard(Lock);

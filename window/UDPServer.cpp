@@ -7,7 +7,10 @@ TUDPServer::TUDPServer(const wg::TEndpoint& requestDestination, QObject* parent)
     , Queue(std::make_unique<wg::TEntryQueue>())
     , Socket([this](wg::TDiscoveryEntry&& entry, const wg::TVersion&,
                     unsigned) { UDPRead(std::move(entry)); },
-             wg::TDiscoveryOptions{requestDestination}) {}
+             wg::TDiscoveryOptions{requestDestination}) {
+    DeliveryDue.setSingleShot(true);
+    connect(&DeliveryDue, &QTimer::timeout, this, &TUDPServer::DeliverPending);
+}
 
 TUDPServer::~TUDPServer() {
     Close();
@@ -24,6 +27,7 @@ void TUDPServer::SendRequest() {
 void TUDPServer::Close() {
     Socket.Close();
     Queue->Close();
+    DeliveryDue.stop();
 }
 
 void TUDPServer::UDPRead(wg::TDiscoveryEntry&& entry) {
@@ -32,7 +36,18 @@ void TUDPServer::UDPRead(wg::TDiscoveryEntry&& entry) {
 }
 
 void TUDPServer::DeliverPending() {
+    using namespace std::chrono;
+    // Until the queue is taken the listener posts no more, so this timer is the only one due.
+    const auto since = steady_clock::now() - LastDelivery;
+    if (Behind && since < DeliveryInterval) {
+        if (!DeliveryDue.isActive())
+            DeliveryDue.start(ceil<milliseconds>(DeliveryInterval - since));
+        return;
+    }
     const std::vector<wg::TDiscoveryEntry> arrived = Queue->Take();
-    if (!arrived.empty())
-        emit EntriesReceived(arrived);
+    if (arrived.empty())
+        return;
+    LastDelivery = steady_clock::now();
+    emit EntriesReceived(arrived);
+    Behind = arrived.size() > 1 || Queue->HasPending();
 }

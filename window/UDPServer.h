@@ -4,16 +4,23 @@
 #include "DiscoverySocket.h"
 
 #include <QObject>
+#include <QTimer>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
 // The window's discovery socket. Replies decoded on the listener thread are re-posted to the
-// thread that owns this object; a burst that arrives while the UI is busy is delivered in one go.
+// thread that owns this object; what arrives while the UI is busy is delivered in one go.
 class TUDPServer : public QObject {
     Q_OBJECT
 
 public:
+    // Once entries come faster than the UI takes them, deliveries are a display frame apart: a
+    // flood delivered as fast as it comes would keep the UI thread busy all the time, taking the
+    // processor the listener needs to keep up.
+    static constexpr std::chrono::milliseconds DeliveryInterval{16};
+
     TUDPServer(const wg::TEndpoint& requestDestination, QObject* parent);
     ~TUDPServer() override;
 
@@ -34,4 +41,8 @@ private:
     // Held apart so that the window's sources see none of the queue's locking.
     std::unique_ptr<wg::TEntryQueue> Queue;
     wg::TDiscoverySocket Socket;
+    QTimer DeliveryDue;
+    std::chrono::steady_clock::time_point LastDelivery;
+    // The last delivery carried several entries, or more came while the UI handled it.
+    bool Behind = false;
 };

@@ -13,8 +13,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <random>
+#include <thread>
 
 // Garbage of every size from many senders, mixed with valid replies from three devices.
 class HostileTrafficTest : public QObject {
@@ -92,6 +95,67 @@ private slots:
             Parts(dialog).VTS->visualRect(Parts(dialog).VTS->currentIndex()).center());
         const QString only = QString::fromStdString("http://" + expected.back().Host + "/");
         QTRY_COMPARE(opener.Urls(), QList<QUrl>{QUrl(only)});
+    }
+
+    // Replies coming faster than the window takes them reach the list a display frame apart, so
+    // that a flood leaves the processor to the listener; none is reordered on the way.
+    void aFloodIsDeliveredAFrameApartInOrder() {
+        using namespace std::chrono;
+        constexpr std::uint32_t Replies = 100'000;
+        TLoopbackPeer peer;
+        TWrenGateDiscoveryDialog dialog(peer.Endpoint());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const wg::TEndpoint program{TLoopbackPeer::Loopback,
+                                    Parts(dialog).UDPServer->LocalEndpoint().Port};
+        // The reply's number in its version bytes, most significant first.
+        const auto numbered = [](std::uint32_t n) {
+            return wg::TVersion{static_cast<std::uint8_t>(n >> 24),
+                                static_cast<std::uint8_t>(n >> 16),
+                                static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
+        };
+        std::vector<steady_clock::time_point> deliveries;
+        connect(Parts(dialog).EntryList, &QAbstractItemModel::rowsInserted,
+                [&] { deliveries.push_back(steady_clock::now()); });
+
+        // As fast as the device can send: faster than the listener receives, so the system's
+        // queue is never empty (and drops some) until the flood ends.
+        std::atomic<bool> sent = false;
+        std::jthread flood([&] {
+            wg::TUDPSocket device;
+            device.Bind({{127, 0, 0, 2}, 0});
+            for (std::uint32_t n = 0; n < Replies; ++n)
+                device.SendTo(wg::EncodeReply(numbered(n), wg::DiscoveryReplySize), program);
+            sent = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(sent, 10000);
+        // The last reply, sent again until it is seen: the queue may have been full when it came.
+        const std::string last = wg::VersionText(numbered(Replies));
+        const auto lastShown = [&] {
+            const int rows = Parts(dialog).EntryList->rowCount();
+            return rows > 0 && Parts(dialog).EntryList->Entry(rows - 1).Version == last;
+        };
+        for (int tries = 0; tries < 50; ++tries) {
+            peer.Send(program, wg::DiscoveryReplySize, numbered(Replies));
+            if (QTest::qWaitFor(lastShown, 100))
+                break;
+        }
+        QVERIFY(lastShown());
+
+        const int rows = Parts(dialog).EntryList->rowCount();
+        const auto number = [&](int row) {
+            return wg::ParseVersionText(Parts(dialog).EntryList->Entry(row).Version);
+        };
+        for (int row = 1; row < rows; ++row)
+            QVERIFY(number(row - 1) < number(row));
+        // A delivery comes at once only after one of a single entry that left nothing waiting; in
+        // a flood that is rare, so nearly every delivery is a frame after the one before.
+        const auto span = deliveries.back() - deliveries.front();
+        const auto framesInSpan = static_cast<std::size_t>(span / TUDPServer::DeliveryInterval);
+        QVERIFY2(deliveries.size() <= framesInSpan + 4,
+                 qPrintable(QStringLiteral("%1 deliveries in %2 ms")
+                                .arg(deliveries.size())
+                                .arg(duration_cast<milliseconds>(span).count())));
     }
 };
 
