@@ -26,15 +26,19 @@ class HostileTrafficTest : public QObject {
 private slots:
     void initTestCase() { DescribeApplication(); }
 
+    // A shown window whose request goes to a peer on loopback.
+    void init() {
+        Dialog = std::make_unique<TWrenGateDiscoveryDialog>(Peer.Endpoint());
+        Dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Dialog.get()));
+        Program = {TLoopbackPeer::Loopback, Parts(*Dialog).UDPServer->LocalEndpoint().Port};
+    }
+
+    void cleanup() { Dialog.reset(); }
+
     void onlyTheValidRepliesAppearInTheirOrder() {
         constexpr int Replies = 1000;
         constexpr int GarbagePerReply = 10;
-        TLoopbackPeer peer;
-        TWrenGateDiscoveryDialog dialog(peer.Endpoint());
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        const wg::TEndpoint program{TLoopbackPeer::Loopback,
-                                    Parts(dialog).UDPServer->LocalEndpoint().Port};
 
         std::vector<std::unique_ptr<wg::TUDPSocket>> devices;
         for (std::uint8_t last = 2; last <= 4; ++last) {
@@ -61,7 +65,7 @@ private slots:
                 std::vector<std::byte> garbage(static_cast<std::size_t>(length));
                 for (std::byte& b : garbage)
                     b = std::byte(byte(random));
-                hostile.SendTo(garbage, program);
+                hostile.SendTo(garbage, Program);
             }
             // Addresses and a web address in the bytes that are not read must change nothing.
             std::array<std::byte, 16> reply{};
@@ -74,25 +78,25 @@ private slots:
                 reply[8 + i] = std::byte{version[i]};
             }
             const std::size_t device = static_cast<std::size_t>(n) % devices.size();
-            devices[device]->SendTo(reply, program);
+            devices[device]->SendTo(reply, Program);
             expected.push_back({"127.0.0." + std::to_string(device + 2), wg::VersionText(version)});
             // Each round waits for its reply, so the system's receive queue never overflows.
-            if (Parts(dialog).EntryList->rowCount() < n + 1) {
-                QSignalSpy inserted(Parts(dialog).EntryList, &QAbstractItemModel::rowsInserted);
+            if (Parts(*Dialog).EntryList->rowCount() < n + 1) {
+                QSignalSpy inserted(Parts(*Dialog).EntryList, &QAbstractItemModel::rowsInserted);
                 QVERIFY(inserted.wait(5000));
             }
-            QCOMPARE(Parts(dialog).EntryList->rowCount(), n + 1);
+            QCOMPARE(Parts(*Dialog).EntryList->rowCount(), n + 1);
         }
         for (int row = 0; row < Replies; ++row)
-            QCOMPARE(Parts(dialog).EntryList->Entry(row), expected[static_cast<std::size_t>(row)]);
+            QCOMPARE(Parts(*Dialog).EntryList->Entry(row), expected[static_cast<std::size_t>(row)]);
         QVERIFY(ticks > 0);
 
         const TFakeOpener opener;
-        QTest::keyClick(Parts(dialog).VTS, Qt::Key_End);
+        QTest::keyClick(Parts(*Dialog).VTS, Qt::Key_End);
         QApplication::processEvents();
         QTest::mouseDClick(
-            Parts(dialog).VTS->viewport(), Qt::LeftButton, {},
-            Parts(dialog).VTS->visualRect(Parts(dialog).VTS->currentIndex()).center());
+            Parts(*Dialog).VTS->viewport(), Qt::LeftButton, {},
+            Parts(*Dialog).VTS->visualRect(Parts(*Dialog).VTS->currentIndex()).center());
         const QString only = QString::fromStdString("http://" + expected.back().Host + "/");
         QTRY_COMPARE(opener.Urls(), QList<QUrl>{QUrl(only)});
     }
@@ -102,12 +106,6 @@ private slots:
     void aFloodIsDeliveredAFrameApart() {
         using namespace std::chrono;
         constexpr std::uint32_t Replies = 100'000;
-        TLoopbackPeer peer;
-        TWrenGateDiscoveryDialog dialog(peer.Endpoint());
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        const wg::TEndpoint program{TLoopbackPeer::Loopback,
-                                    Parts(dialog).UDPServer->LocalEndpoint().Port};
         // The reply's number in its version bytes, most significant first.
         const auto numbered = [](std::uint32_t n) {
             return wg::TVersion{static_cast<std::uint8_t>(n >> 24),
@@ -115,7 +113,7 @@ private slots:
                                 static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
         };
         std::vector<steady_clock::time_point> deliveries;
-        connect(Parts(dialog).EntryList, &QAbstractItemModel::rowsInserted,
+        connect(Parts(*Dialog).EntryList, &QAbstractItemModel::rowsInserted,
                 [&] { deliveries.push_back(steady_clock::now()); });
 
         // As fast as the device can send: faster than the listener receives, so the system's
@@ -125,20 +123,20 @@ private slots:
             wg::TUDPSocket device;
             device.Bind({{127, 0, 0, 2}, 0});
             for (std::uint32_t n = 0; n < Replies; ++n)
-                device.SendTo(wg::EncodeReply(numbered(n), wg::DiscoveryReplySize), program);
+                device.SendTo(wg::EncodeReply(numbered(n), wg::DiscoveryReplySize), Program);
             sent = true;
         });
         QTRY_VERIFY_WITH_TIMEOUT(sent, 10000);
         // Then one more reply at a time until one shows last, so that the flood has been taken:
         // the system may drop one while its queue is still full.
         const auto afterTheFloodShownLast = [&] {
-            const int rows = Parts(dialog).EntryList->rowCount();
+            const int rows = Parts(*Dialog).EntryList->rowCount();
             return rows > 0 &&
-                   wg::ParseVersionText(Parts(dialog).EntryList->Entry(rows - 1).Version) >=
+                   wg::ParseVersionText(Parts(*Dialog).EntryList->Entry(rows - 1).Version) >=
                        numbered(Replies);
         };
         for (std::uint32_t after = Replies; after < Replies + 50; ++after) {
-            peer.Send(program, wg::DiscoveryReplySize, numbered(after));
+            Peer.Send(Program, wg::DiscoveryReplySize, numbered(after));
             if (QTest::qWaitFor(afterTheFloodShownLast, 1000))
                 break;
         }
@@ -153,6 +151,11 @@ private slots:
                                 .arg(deliveries.size())
                                 .arg(duration_cast<milliseconds>(span).count())));
     }
+
+private:
+    TLoopbackPeer Peer;
+    std::unique_ptr<TWrenGateDiscoveryDialog> Dialog;
+    wg::TEndpoint Program;
 };
 
 QTEST_MAIN(HostileTrafficTest)
