@@ -1,6 +1,5 @@
 #include "DiscoverySocket.h"
 
-#include "LimitedBroadcast.h"
 #include "SocketPlatform.h"
 #include "UDPSocket.h"
 
@@ -59,13 +58,22 @@ void TDiscoverySocket::Open() {
     }
 }
 
-void TDiscoverySocket::SendRequest(unsigned throughInterface) {
+bool TDiscoverySocket::Broadcasts() const {
+    return Options.RequestDestination.Address == BroadcastDestination.Address;
+}
+
+std::vector<TSendFailure> TDiscoverySocket::SendRequest() {
+    return SendRequest(Broadcasts() ? SearchPlan() : TBroadcastPlan{});
+}
+
+std::vector<TSendFailure> TDiscoverySocket::SendRequest(const TBroadcastPlan& plan) {
     if (!Parts->Socket)
         throw std::logic_error("The discovery socket is not open.");
-    if (throughInterface == 0 && Options.RequestDestination.Address == BroadcastDestination.Address)
-        SendLimitedBroadcast(*Parts->Socket, DiscoveryRequest, Options.RequestDestination);
-    else
-        Parts->Socket->SendTo(DiscoveryRequest, Options.RequestDestination, throughInterface);
+    if (!Broadcasts()) {
+        Parts->Socket->SendTo(DiscoveryRequest, Options.RequestDestination);
+        return {};
+    }
+    return SendAlongPlan(*Parts->Socket, DiscoveryRequest, Options.RequestDestination, plan);
 }
 
 void TDiscoverySocket::Close() {

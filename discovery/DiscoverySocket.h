@@ -2,9 +2,11 @@
 
 #include "DiscoveryDatagram.h"
 #include "Endpoint.h"
+#include "LimitedBroadcast.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace wg {
 
@@ -33,9 +35,11 @@ public:
     TDiscoverySocket& operator=(const TDiscoverySocket&) = delete;
 
     void Open();
-    // A non-zero interface index sends the request through that interface only; otherwise the
-    // limited broadcast goes where it reaches the machine's links.
-    void SendRequest(unsigned throughInterface = 0);
+    // Sends the request along this machine's search plan; failures as SendAlongPlan's.
+    std::vector<TSendFailure> SendRequest();
+    // Sends the request along the given plan, to the limited broadcast; where the options point
+    // the request elsewhere, plainly there.
+    std::vector<TSendFailure> SendRequest(const TBroadcastPlan& plan);
     // After Close returns the handler is never called again.
     void Close();
 
@@ -48,6 +52,8 @@ private:
     struct TListener;
 
     void Listen();
+    // The request goes to the limited broadcast, not to a destination a test chose.
+    bool Broadcasts() const;
 
     TEntryHandler OnEntry;
     TDiscoveryOptions Options;

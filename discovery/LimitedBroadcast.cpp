@@ -2,51 +2,40 @@
 
 #include "NetworkInterfaces.h"
 #include "SocketError.h"
+#include "SocketPlatform.h"
 #include "UDPSocket.h"
+
+#include <exception>
 
 namespace wg {
 
-namespace {
-
-// How many adapters took the datagram.
-unsigned SendThroughEachAdapter(TUDPSocket& socket, std::span<const std::byte> payload,
-                                const TEndpoint& destination,
-                                const std::vector<TNetworkInterface>& interfaces) {
-    unsigned took = 0;
-    for (const unsigned index : BroadcastInterfaces(interfaces)) {
-        try {
-            socket.SendTo(payload, destination, index);
-            ++took;
-        } catch (const ESocketError&) {
-            // One adapter that fails must not keep the request from the others.
-        }
-    }
-    return took;
+TBroadcastPlan SearchPlan() {
+    if constexpr (platform::SendsThroughAdapter)
+        return PlanBroadcast(ListIPv4Interfaces(), RouteOfLimitedBroadcast().Through());
+    else
+        return {};
 }
 
-} // namespace
-
-void SendLimitedBroadcast(TUDPSocket& socket, std::span<const std::byte> payload,
-                          const TEndpoint& destination) {
-    const TBroadcastRoute route = RouteOfLimitedBroadcast();
-    if (route.State == TBroadcastRoute::TState::Unknown) {
+std::vector<TSendFailure> SendAlongPlan(TUDPSocket& socket, std::span<const std::byte> payload,
+                                        const TEndpoint& destination, const TBroadcastPlan& plan) {
+    if (plan.Sends.empty()) {
         socket.SendTo(payload, destination);
-        return;
+        return {};
     }
-    const std::vector<TNetworkInterface> interfaces = ListIPv4Interfaces();
-    if (route.State == TBroadcastRoute::TState::Routed &&
-        CanBroadcastThrough(interfaces, route.Interface)) {
+    std::vector<TSendFailure> failures;
+    std::exception_ptr first;
+    for (const TBroadcastSend& send : plan.Sends) {
         try {
-            socket.SendTo(payload, destination);
-            return;
-        } catch (const ENoRouteError&) {
-            // The route went away since it was asked for.
+            socket.SendTo(payload, destination, send.Adapter.Index, send.Adapter.Address);
+        } catch (const ESocketError& error) {
+            if (!first)
+                first = std::current_exception();
+            failures.push_back({send, error.what()});
         }
     }
-    if (SendThroughEachAdapter(socket, payload, destination, interfaces) > 0)
-        return;
-    // No adapter can carry it: the routes' own send tells the user why.
-    socket.SendTo(payload, destination);
+    if (failures.size() == plan.Sends.size())
+        std::rethrow_exception(first);
+    return failures;
 }
 
 } // namespace wg

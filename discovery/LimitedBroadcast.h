@@ -1,20 +1,34 @@
 #pragma once
 
+#include "BroadcastPlan.h"
 #include "Endpoint.h"
 
 #include <cstddef>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace wg {
 
 class TUDPSocket;
 
-// Sends a datagram to the limited broadcast so that it reaches the links this machine is on.
-// It follows the routes when they lead to an adapter that can broadcast: one datagram, as any
-// send. Where they lead nowhere, or into an adapter that cannot broadcast (a VPN's tunnel, an
-// adapter that is down), it goes once through each adapter that can, and counts as sent when
-// one of them took it. Only when none can carry it is the system's error thrown.
-void SendLimitedBroadcast(TUDPSocket& socket, std::span<const std::byte> payload,
-                          const TEndpoint& destination);
+// Where a search's requests go: the plan for this machine's adapters as they are now, where a send
+// can choose its adapter and source; elsewhere (Winsock) an empty plan, so that the request goes
+// once where the routes lead. The route of the limited broadcast only decides which of two
+// adapters on one subnet sends there.
+TBroadcastPlan SearchPlan();
+
+// A send of the plan that failed while others went out.
+struct TSendFailure {
+    TBroadcastSend Send;
+    std::string Reason;
+};
+
+// Sends a datagram to the limited broadcast as the plan says: each send through its adapter and
+// from its address. One that fails does not keep it from the others; when all fail, the first
+// one's error is thrown. An empty plan sends once where the routes lead, so that the system's
+// error tells the user why nothing can carry it.
+std::vector<TSendFailure> SendAlongPlan(TUDPSocket& socket, std::span<const std::byte> payload,
+                                        const TEndpoint& destination, const TBroadcastPlan& plan);
 
 } // namespace wg

@@ -15,6 +15,8 @@ struct TNetworkInterface {
     std::array<std::uint8_t, 4> Address{};
     // Set when the interface can broadcast.
     std::optional<std::array<std::uint8_t, 4>> Broadcast;
+    // Of the address's subnet.
+    unsigned PrefixLength = 32;
     bool Up = false;
     bool Loopback = false;
 
@@ -23,13 +25,6 @@ struct TNetworkInterface {
 };
 
 std::vector<TNetworkInterface> ListIPv4Interfaces();
-
-// The indexes of the interfaces that can carry a broadcast, each once however many addresses it
-// has, in index order.
-std::vector<unsigned> BroadcastInterfaces(const std::vector<TNetworkInterface>& interfaces);
-
-// Whether the interface with this index can carry a broadcast.
-bool CanBroadcastThrough(const std::vector<TNetworkInterface>& interfaces, unsigned index);
 
 // Where the routes, policy rules included, send the limited broadcast 255.255.255.255.
 struct TBroadcastRoute {
@@ -43,6 +38,9 @@ struct TBroadcastRoute {
     };
     TState State = TState::Unknown;
     unsigned Interface = 0;
+
+    // The interface when routed, else 0.
+    unsigned Through() const { return State == TState::Routed ? Interface : 0; }
 };
 
 TBroadcastRoute RouteOfLimitedBroadcast();

@@ -2,6 +2,7 @@
 
 #include "SocketError.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <ifaddrs.h>
@@ -21,6 +22,13 @@ std::array<std::uint8_t, 4> AddressBytes(const sockaddr* address) {
     std::memcpy(bytes.data(), &reinterpret_cast<const sockaddr_in*>(address)->sin_addr,
                 bytes.size());
     return bytes;
+}
+
+unsigned PrefixLength(const std::array<std::uint8_t, 4>& mask) {
+    unsigned length = 0;
+    for (const std::uint8_t byte : mask)
+        length += static_cast<unsigned>(std::popcount(byte));
+    return length;
 }
 
 // A descriptor closed when the scope ends.
@@ -115,6 +123,8 @@ std::vector<TNetworkInterface> ListIPv4Interfaces() {
         found.Name = entry->ifa_name;
         found.Index = ::if_nametoindex(entry->ifa_name);
         found.Address = AddressBytes(entry->ifa_addr);
+        if (entry->ifa_netmask)
+            found.PrefixLength = PrefixLength(AddressBytes(entry->ifa_netmask));
         if ((entry->ifa_flags & IFF_BROADCAST) && entry->ifa_broadaddr) {
             found.Broadcast = AddressBytes(entry->ifa_broadaddr);
             // An address added without a broadcast address reports its own address here; the

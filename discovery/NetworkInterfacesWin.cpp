@@ -5,6 +5,7 @@
 
 #include <iphlpapi.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace wg {
@@ -44,8 +45,12 @@ std::vector<TNetworkInterface> ListIPv4Interfaces() {
                         &reinterpret_cast<sockaddr_in*>(unicast->Address.lpSockaddr)->sin_addr, 4);
             found.Up = adapter->OperStatus == IfOperStatusUp;
             found.Loopback = adapter->IfType == IF_TYPE_SOFTWARE_LOOPBACK;
-            if (!found.Loopback) {
-                const unsigned prefix = unicast->OnLinkPrefixLength;
+            found.PrefixLength = std::min<unsigned>(unicast->OnLinkPrefixLength, 32);
+            // A dial-up link or a tunnel, such as a VPN's, has no link to broadcast on.
+            const bool pointToPoint =
+                adapter->IfType == IF_TYPE_PPP || adapter->IfType == IF_TYPE_TUNNEL;
+            if (!found.Loopback && !pointToPoint) {
+                const unsigned prefix = found.PrefixLength;
                 const std::uint32_t host = prefix >= 32 ? 0 : 0xFFFFFFFFu >> prefix;
                 std::array<std::uint8_t, 4> broadcast = found.Address;
                 for (int i = 0; i < 4; ++i)

@@ -58,9 +58,6 @@ std::string SocketErrorText(int code) {
 }
 
 void ThrowSocketError(int code) {
-    const TSocketFault fault = ClassifySocketError(code);
-    if (fault == TSocketFault::NetworkUnreachable || fault == TSocketFault::HostUnreachable)
-        throw ENoRouteError(SocketErrorText(code));
     throw ESocketError(SocketErrorText(code));
 }
 

@@ -36,19 +36,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The system has no route to the destination.
-class ENoRouteError : public ESocketError {
-public:
-    using ESocketError::ESocketError;
-};
-
 // Implemented by the platform layer.
 TSocketFault ClassifySocketError(int code);
 
 // "Socket Error # <code>\r\n<description>"; an unknown code gives an empty second line.
 std::string SocketErrorText(int code);
 
-// Throws ENoRouteError for a missing route, ESocketError for any other code.
+// Throws ESocketError with the code's text.
 [[noreturn]] void ThrowSocketError(int code);
 
 } // namespace wg

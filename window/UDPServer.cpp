@@ -21,6 +21,8 @@ void TUDPServer::Open() {
 }
 
 void TUDPServer::SendRequest() {
+    // An adapter that fails while others carry the request costs only its own subnet's answers,
+    // as a lost datagram would; only a request that went nowhere is an error.
     Socket.SendRequest();
 }
 

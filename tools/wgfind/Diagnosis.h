@@ -2,6 +2,6 @@
 
 #include <ostream>
 
-// Describes how the discovery broadcast would leave this machine. Sends nothing. False when it
-// has no way out.
+// Describes where a search's requests would go from this machine, and why the adapters left out
+// are. Sends nothing. False when no adapter can carry them.
 bool Diagnose(std::ostream& out);

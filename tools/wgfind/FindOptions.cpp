@@ -19,6 +19,8 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
     CLI::App app("Finds the WrenGate devices that answer a broadcast on this machine's network\n"
                  "and prints one line per answer: the device's address, a tab, its version, a\n"
                  "tab, and the local network interface the answer came in on.\n"
+                 "Each search sends one request into each subnet of every network interface\n"
+                 "that can broadcast, from this machine's address there.\n"
                  "Durations take a unit, as in 500ms, 2s or 1m; a bare number is in the\n"
                  "option's own unit.",
                  "wgfind");
@@ -41,10 +43,10 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
                     "milliseconds between the requests, 0 to 3600000 (default 1000; with\n"
                     "--watch: between the searches, at least 100, default 5s)")
             ->type_name("MS");
-    CLI::Option* each = app.add_flag("-e,--each-interface", options.EachInterface,
-                                     "send each request through every network interface that can\n"
-                                     "broadcast, so devices behind a second adapter answer too;\n"
-                                     "not with --interface");
+    CLI::Option* each = app.add_flag("-e,--each-interface")
+                            ->description("accepted as before and changes nothing: every search\n"
+                                          "asks on every network interface that can broadcast;\n"
+                                          "not with --interface");
     app.add_option_function<std::string>(
            "-I,--interface",
            [&](const std::string& name) {
@@ -53,7 +55,8 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
                                               "interface, not ''");
                options.Interface = name;
            },
-           "send each request through this interface only; not with\n--each-interface")
+           "send each request through this interface only, once into each of\nits subnets; not "
+           "with --each-interface")
         ->type_name("NAME")
         ->excludes(each);
     AddWholeNumber(app, "-P,--source-port", options.SourcePort, std::uint16_t{1},
@@ -85,8 +88,9 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
         ->type_name("N")
         ->needs(watch);
     app.add_flag("--diagnose", options.Diagnose,
-                 "list this machine's IPv4 interfaces, say which one the broadcast\n"
-                 "leaves through, and give hints; sends nothing");
+                 "list this machine's IPv4 interfaces, say through which of them and\n"
+                 "from which address each request goes, which are left out and why,\n"
+                 "and give hints; sends nothing");
     watch->excludes(count)->excludes(unique)->excludes(timeout);
     app.callback([&] {
         if (!options.Watch)

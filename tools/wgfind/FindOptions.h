@@ -11,11 +11,10 @@ struct TFindOptions {
     // 0 with Watch: until interrupted.
     unsigned Repeat = 1;
     std::chrono::milliseconds Interval{1000};
-    // Empty: the routes choose the interface.
+    // Empty: every adapter that can broadcast.
     std::string Interface;
     // 0: a port the system picks, anew at each start.
     std::uint16_t SourcePort = 0;
-    bool EachInterface = false;
     // 0: no limit.
     std::size_t Count = 0;
     bool Json = false;

@@ -10,7 +10,7 @@
 #include "NetworkInterfaces.h"
 #include "Presence.h"
 #include "ReplyPrinter.h"
-#include "RequestInterfaces.h"
+#include "RequestPlan.h"
 #include "RequestSchedule.h"
 #include "RequestTimes.h"
 #include "SocketError.h"
@@ -85,6 +85,16 @@ template <typename TOperation> void Doing(const std::string& action, TOperation&
     }
 }
 
+// How a failed send is told: "send through eth0 from 10.0.0.2 to 255.255.255.255:30718", or
+// without the adapter for the send that follows the routes.
+std::string SendAction(const wg::TBroadcastSend* send) {
+    std::string action = "send ";
+    if (send)
+        action += "through " + send->Adapter.Name + " from " +
+                  wg::FormatAddress(send->Adapter.Address) + " ";
+    return action + "to " + wg::FormatEndpoint(wg::BroadcastDestination);
+}
+
 int Find(const TFindOptions& options) {
     wg::TBoundedQueue<TReply> replies(MostWaiting);
     wg::TDiscoverySocket socket(
@@ -96,13 +106,6 @@ int Find(const TFindOptions& options) {
           [&] { StartWithoutInterrupts([&] { socket.Open(); }); });
 
     TInterfaceNames interfaceNames;
-    // Each interface a request goes through, with what a failed send through it is told as.
-    std::vector<std::pair<unsigned, std::string>> through;
-    for (const unsigned index : RequestInterfaces(options))
-        through.emplace_back(
-            index, "send " +
-                       (index == 0 ? std::string() : "through " + *interfaceNames.Of(index) + " ") +
-                       "to " + wg::FormatEndpoint(wg::BroadcastDestination));
     TReplyPrinter printer(std::cout, FormatOf(options), options.Unique, options.Rtt);
     TRequestTimes requestTimes;
     std::optional<TPresence> presence;
@@ -122,10 +125,18 @@ int Find(const TFindOptions& options) {
                 written(printer.PrintChange(
                     TChange::Gone, LocalTimestamp(std::chrono::system_clock::now()), gone));
             }
-        for (const auto& [index, sending] : through) {
-            requestTimes.Sent(index, TClock::now());
-            Doing(sending, [&, index = index] { socket.SendRequest(index); });
-        }
+        // Asked anew each search, so that a watch follows adapters that come and go.
+        const wg::TBroadcastPlan plan = RequestPlan(options);
+        if (plan.Sends.empty())
+            requestTimes.Sent(0, TClock::now());
+        for (const wg::TBroadcastSend& send : plan.Sends)
+            requestTimes.Sent(send.Adapter.Index, TClock::now());
+        // When every send fails, the first one's error is the one thrown.
+        Doing(SendAction(plan.Sends.empty() ? nullptr : &plan.Sends.front()), [&] {
+            for (const wg::TSendFailure& failure : socket.SendRequest(plan))
+                std::cerr << "wgfind: " << SendAction(&failure.Send) << ": "
+                          << wg::cli::OneLine(failure.Reason) << "\n";
+        });
     };
 
     // Prints what arrives until the schedule is over; what arrives after that is not printed, so

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#pragma once
+
+#include "Endpoint.h"
+#include "NetworkInterfaces.h"
+
+#include <compare>
+#include <string>
+#include <vector>
+
+namespace wg {
+
+struct TSubnet {
+    TAddress Network{};
+    unsigned PrefixLength = 0;
+
+    friend auto operator<=>(const TSubnet&, const TSubnet&) = default;
+};
+
+TSubnet SubnetOf(const TNetworkInterface& address);
+
+// "10.0.0.0/24".
+std::string FormatSubnet(const TSubnet& subnet);
+
+// One request of a search: through this adapter and from its address in this subnet, so that the
+// devices in the subnet can answer.
+struct TBroadcastSend {
+    // The adapter, and as its address the request's source.
+    TNetworkInterface Adapter;
+    TSubnet Subnet;
+    // Other adapters' addresses in the same subnet, which send nothing there.
+    std::vector<TNetworkInterface> Merged;
+};
+
+// An adapter that sends nothing, and why.
+struct TLeftOut {
+    enum class TReason { Loopback, Down, CannotBroadcast };
+
+    unsigned Index = 0;
+    std::string Name;
+    TReason Reason = TReason::CannotBroadcast;
+};
+
+struct TBroadcastPlan {
+    // In adapter order; empty when no adapter can carry the request.
+    std::vector<TBroadcastSend> Sends;
+    std::vector<TLeftOut> LeftOut;
+};
+
+// One send per distinct subnet of the adapters that are up, can broadcast and are not loopback.
+// Of adapters that share a subnet, `routeInterface` sends when it is one of them, else the one
+// with the lowest index; an adapter with two addresses in one subnet sends from its first.
+TBroadcastPlan PlanBroadcast(const std::vector<TNetworkInterface>& interfaces,
+                             unsigned routeInterface);
+
+} // namespace wg

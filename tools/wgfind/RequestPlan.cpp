@@ -1,0 +1,28 @@
+#include "RequestPlan.h"
+
+#include "LimitedBroadcast.h"
+#include "NetworkInterfaces.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+wg::TBroadcastPlan RequestPlan(const TFindOptions& options) {
+    if (options.Interface.empty())
+        return wg::SearchPlan();
+    std::vector<wg::TNetworkInterface> interfaces = wg::ListIPv4Interfaces();
+    std::erase_if(interfaces, [&](const wg::TNetworkInterface& found) {
+        return found.Name != options.Interface;
+    });
+    const std::string named = "the network interface '" + options.Interface + "'";
+    if (interfaces.empty())
+        throw std::runtime_error("there is no network interface called '" + options.Interface +
+                                 "' with an IPv4 address; see wgfind --diagnose");
+    if (std::none_of(interfaces.begin(), interfaces.end(),
+                     [](const wg::TNetworkInterface& found) { return found.Up; }))
+        throw std::runtime_error(named + " is down or has no link");
+    wg::TBroadcastPlan plan = wg::PlanBroadcast(interfaces, 0);
+    if (plan.Sends.empty())
+        throw std::runtime_error(named + " cannot broadcast");
+    return plan;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "BroadcastPlan.h"
+#include "FindOptions.h"
+
+// Where one search's requests go: the machine's search plan, or with --interface that adapter's
+// subnets alone. Throws a message for the user when the named interface cannot carry it.
+wg::TBroadcastPlan RequestPlan(const TFindOptions& options);
