@@ -85,17 +85,20 @@ lab_add_ns() {
 }
 
 # lab_attach HOST LINK SUFFIX IFNAME: joins a host to a link as IFNAME with address SUFFIX there.
-lab_attach() {
-    local ns sw temp address
+lab_attach() { lab_attach_address "$1" "$2" "${LAB_SUBNETS[$2]}.$3/24" "$4"; }
+
+# lab_attach_address HOST LINK ADDRESS/PREFIX IFNAME: joins a host to a link as IFNAME with that
+# address, in any subnet.
+lab_attach_address() {
+    local ns sw temp address=$3
     ns=$(lab_ns "$1")
     sw=$(lab_ns "sw$2")
-    address="${LAB_SUBNETS[$2]}.$3"
     LAB_VETHS=$((LAB_VETHS + 1))
     temp="wg$LAB_TAG$LAB_VETHS"
     lab_ip link add "$temp" type veth peer name "${temp}p"
     lab_ip link set "$temp" netns "$ns" name "$4"
     lab_ip link set "${temp}p" netns "$sw" name "port$LAB_VETHS"
-    lab_ip -n "$ns" addr add "$address/24" brd + dev "$4"
+    lab_ip -n "$ns" addr add "$address" brd + dev "$4"
     lab_ip -n "$ns" link set "$4" up
     lab_ip -n "$sw" link set "port$LAB_VETHS" master br0 up
 }
@@ -115,17 +118,13 @@ lab_up() {
     lab_add_ns "$(lab_ns desk)"
     lab_attach desk 0 1 eth0
     for ((i = 1; i <= first; i++)); do
-        lab_add_ns "$(lab_ns "dev$i")"
-        lab_attach "dev$i" 0 $((LAB_DEVICE_BASE + i)) eth0
-        LAB_DEVICES[i]="${LAB_SUBNETS[0]}.$((LAB_DEVICE_BASE + i))"
+        lab_add_device "$i" 0 "${LAB_SUBNETS[0]}.$((LAB_DEVICE_BASE + i))/24"
     done
     if [ -n "$second" ]; then
         lab_link 1
         lab_attach desk 1 1 eth1
         for ((i = first + 1; i <= first + second; i++)); do
-            lab_add_ns "$(lab_ns "dev$i")"
-            lab_attach "dev$i" 1 $((LAB_DEVICE_BASE + i)) eth0
-            LAB_DEVICES[i]="${LAB_SUBNETS[1]}.$((LAB_DEVICE_BASE + i))"
+            lab_add_device "$i" 1 "${LAB_SUBNETS[1]}.$((LAB_DEVICE_BASE + i))/24"
         done
     fi
     lab_route_up
@@ -158,18 +157,41 @@ lab_plug() {
     for adapter in $(lab_desk_adapters); do ip -n "$(lab_ns desk)" link set "$adapter" up; done
     lab_route_up
 }
-# lab_vpn_up LOGDIR: a full-tunnel VPN's adapter on the desk host, tun0, point-to-point and
-# running, as a VPN client that holds it open keeps it; the caller routes into it.
+# lab_vpn_up LOGDIR [tap]: a full-tunnel VPN's adapter on the desk host, running, as a VPN client
+# that holds it open keeps it; the caller routes into it. tun0, point-to-point, as OpenVPN's tun
+# mode and WireGuard make it; with `tap`, tap0 with a subnet of its own (10.240.0.2/24), as
+# OpenVPN's bridged tap mode makes it: an adapter that can broadcast.
 lab_vpn_up() {
-    lab_run desk "$1/tun0.log" python3 -c '
-import fcntl, os, signal, struct
+    local name=tun0 mode=0x0001
+    [ "${2:-}" = tap ] && name=tap0 mode=0x0002
+    # TUNSETIFF with IFF_TUN or IFF_TAP, and IFF_NO_PI.
+    lab_run desk "$1/$name.log" python3 -c '
+import fcntl, os, signal, struct, sys
 tun = os.open("/dev/net/tun", os.O_RDWR)
-fcntl.ioctl(tun, 0x400454CA, struct.pack("16sH", b"tun0", 0x0001 | 0x1000))  # TUNSETIFF: IFF_TUN | IFF_NO_PI
+fcntl.ioctl(tun, 0x400454CA, struct.pack("16sH", sys.argv[1].encode(), int(sys.argv[2], 16) | 0x1000))
 print("open", flush=True)
-signal.pause()'
-    lab_wait_lines "$1/tun0.log" '^open$' 1 || return 1
-    ip -n "$(lab_ns desk)" addr add 10.239.0.2 peer 10.239.0.1 dev tun0
-    ip -n "$(lab_ns desk)" link set tun0 up
+signal.pause()' "$name" "$mode"
+    lab_wait_lines "$1/$name.log" '^open$' 1 || return 1
+    if [ "$name" = tap0 ]; then
+        ip -n "$(lab_ns desk)" addr add 10.240.0.2/24 brd + dev tap0
+    else
+        ip -n "$(lab_ns desk)" addr add 10.239.0.2 peer 10.239.0.1 dev tun0
+    fi
+    ip -n "$(lab_ns desk)" link set "$name" up
+}
+# lab_vpn_down: ends the VPN adapter's holder that lab_vpn_up started last, so the adapter goes.
+lab_vpn_down() {
+    local name
+    for name in tun0 tap0; do [ -n "${LAB_PID_OF[$name]:-}" ] && lab_stop "$name"; done
+    return 0
+}
+
+# lab_add_device N LINK ADDRESS/PREFIX: device N, a host of its own on a link with that address;
+# its simulator is started as the others are, by lab_devices or lab_simulator.
+lab_add_device() {
+    lab_add_ns "$(lab_ns "dev$1")"
+    lab_attach_address "dev$1" "$2" "$3" eth0
+    LAB_DEVICES[$1]=${3%/*}
 }
 lab_device_address() { echo "${LAB_DEVICES[$1]}"; }
 lab_desk_address() { echo "${LAB_SUBNETS[0]}.1"; }

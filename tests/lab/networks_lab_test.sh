@@ -1,26 +1,37 @@
 #!/usr/bin/env bash
-# The networks users really have, in the lab: no default route, loopback only, a VPN holding the
-# default route (in the main table, and as wg-quick sets it up), two adapters, and a host
-# firewall. The window and wgfind search in each; every device counts the requests it saw.
+# The networks users really have, in the lab: a second adapter, one adapter alone, no default
+# route, loopback only, a VPN holding the default route (tun0 in the main table, as wg-quick sets
+# it up, without carrier; a bridged tap0), two adapters on one subnet, a device still on its
+# factory subnet, twenty adapters, and a host firewall. The window and wgfind search in each;
+# every device counts the requests it saw.
 set -u
 wgsim=$1 wgfind=$2 program=$3 shots=$4 readme=$5
 here=$(dirname "$0")
 # shellcheck source=tests/lab/xlab.sh
 source "$here/xlab.sh"
+# Tall enough for the window to show every device of the lab at once.
+XLAB_SCREEN=800x1280x24
 xlab_prepare "$program" "$shots"
 command -v nft >/dev/null || { echo "SKIP: nft is not installed"; exit 77; }
 
-# dev1 and dev2 behind eth0, where the default route points; dev3 behind eth1.
+# dev1 and dev2 behind eth0, where the default route points; dev3 behind eth1; dev4 on eth0's
+# link but still on its factory subnet, where the desk host has no address.
 lab_up 2 1
+lab_add_device 4 0 192.168.1.50/24
 LAB_WGSIM=$wgsim
-lab_devices "$work" 1.0.0.1 2.0.0.2 3.0.0.3 || exit 1
+lab_devices "$work" 1.0.0.1 2.0.0.2 3.0.0.3 4.0.0.4 || exit 1
 xlab_up managed
+devices=(1 2 3 4)
 
 on_desk() { lab_on desk "$@"; }
 requests() { grep -c '^request from ' "$work/dev$1.log"; }
 host_list() { for i in "$@"; do lab_device_address "$i"; done | sort; }
 
 # The shapes, each set up and taken down again on the desk host.
+second_adapter_up() { :; }
+second_adapter_down() { :; }
+one_adapter_up() { on_desk ip link set eth1 down; }
+one_adapter_down() { on_desk ip link set eth1 up; }
 no_route_up() { lab_route_down; }
 no_route_down() { lab_route_up; }
 loopback_only_up() { lab_unplug; }
@@ -29,9 +40,7 @@ vpn_main_up() {
     lab_vpn_up "$work" && on_desk ip route replace default dev tun0
 }
 vpn_main_down() {
-    kill "${LAB_PIDS[-1]}"
-    wait "${LAB_PIDS[-1]}" 2>/dev/null
-    unset 'LAB_PIDS[-1]'
+    lab_vpn_down
     lab_route_up
 }
 # wg-quick keeps the main table's default route and adds its own table with a rule in front.
@@ -46,8 +55,6 @@ vpn_wg_quick_down() {
     on_desk ip rule del not fwmark 51820 table 51820
     vpn_main_down
 }
-two_adapters_up() { :; }
-two_adapters_down() { :; }
 # A VPN whose client has gone: its tun0 has no carrier but still holds the default route.
 vpn_down_up() {
     on_desk ip tuntap add dev tun0 mode tun &&
@@ -58,34 +65,84 @@ vpn_down_down() {
     on_desk ip tuntap del dev tun0 mode tun
     lab_route_up
 }
+# OpenVPN in bridged tap mode with redirect-gateway def1: two halves of the address space routed
+# into tap0, which can broadcast.
+vpn_tap_up() {
+    lab_vpn_up "$work" tap &&
+        on_desk ip route add 0.0.0.0/1 via 10.240.0.1 dev tap0 &&
+        on_desk ip route add 128.0.0.0/1 via 10.240.0.1 dev tap0
+}
+vpn_tap_down() { lab_vpn_down; }
+# A dock and Wi-Fi on one LAN: eth2 joins eth0's link with an address in the same subnet.
+same_subnet_up() { lab_attach desk 0 3 eth2 && lab_route_down; }
+same_subnet_down() {
+    on_desk ip link del eth2
+    lab_route_up
+}
+same_subnet_vpn_up() { lab_attach desk 0 3 eth2 && vpn_main_up; }
+same_subnet_vpn_down() {
+    on_desk ip link del eth2
+    vpn_main_down
+}
+# What an administrator does for a device on its factory subnet.
+factory_alias_up() { on_desk ip addr add 192.168.1.2/24 dev eth0; }
+factory_alias_down() { on_desk ip addr del 192.168.1.2/24 dev eth0; }
+factory_alias_check() {
+    check "$what: dev4's requests came from the added address" \
+        test "$(grep '^request from ' "$work/dev4.log" | tail -n 4 | grep -c '^request from 192\.168\.1\.2:')" = 2
+}
+# Twenty more adapters, lan1 to lan20, each with a device of its own behind it: dev5 to dev24.
+twenty_adapters_up() {
+    local i device
+    for ((i = 1; i <= 20; i++)); do
+        device=$((i + 4))
+        lab_link $((i + 1))
+        lab_attach_address desk $((i + 1)) "10.250.$i.1/24" "lan$i"
+        lab_add_device "$device" $((i + 1)) "10.250.$i.2/24"
+        lab_simulator "dev$device" "$work/dev$device.log" --device-version "$device.0.0.0"
+        devices+=("$device")
+    done
+}
+twenty_adapters_down() {
+    local i
+    for ((i = 1; i <= 20; i++)); do on_desk ip link del "lan$i"; done
+    devices=(1 2 3 4)
+}
+# The window as tall as the screen, so that it shows every row.
+tall() {
+    desk xdotool windowmove --sync "$1" 0 0 windowsize --sync "$1" 450 1180
+}
 
-# One row a shape: its name, what it models, the devices that must be found (each after exactly
-# one request per search; the others see none) or "error" when nothing can carry the broadcast,
-# and wgfind --diagnose's status with a line it must print.
+# One row a shape: its name, what it models, the devices that must be found or "error" when
+# nothing can carry the request, how many requests dev1 to dev4 see in each search (devices
+# further on see one when they are to be found), and wgfind --diagnose's status with a line of
+# the plan it must print.
 cases=(
-    "no_route|eth0 addressed, no default route|1 2 3|1|^The discovery broadcast has no route out of this machine\.$"
-    "loopback_only|loopback only, every adapter down|error|1|^No adapter can carry it either\.$"
-    "vpn_main|a VPN's tun0 holds the default route in the main table|1 2 3|1|leads into tun0 \(10\.239\.0\.2\), which cannot broadcast"
-    "vpn_wg_quick|a VPN's tun0 holds the default route through wg-quick's table and rule|1 2 3|1|leads into tun0 \(10\.239\.0\.2\), which cannot broadcast"
-    "vpn_down|a VPN's tun0 without carrier still holds the default route|1 2 3|1|leads into tun0, which is down\.$"
-    "two_adapters|a normal LAN with a second adapter|1 2|0|^The discovery broadcast leaves through eth0 \(10\.231\.0\.1\)\.$"
+    "second_adapter|(a) a routed LAN on eth0 and devices behind eth1|1 2 3|1 1 1 1|0|^  10\.232\.0\.0/24 through eth1 from 10\.232\.0\.1$"
+    "one_adapter|(e) one adapter with one subnet|1 2|1 1 0 1|0|^Left out: eth1, which is down or has no link\.$"
+    "no_route|eth0 and eth1 addressed, no default route|1 2 3|1 1 1 1|0|^There is no default route; the requests need none\.$"
+    "loopback_only|loopback only, every adapter down|error|0 0 0 0|1|^No adapter can carry the discovery request\.$"
+    "vpn_main|a VPN's tun0 holds the default route in the main table|1 2 3|1 1 1 1|0|^The default route leads into tun0 \(10\.239\.0\.2\), which cannot broadcast"
+    "vpn_wg_quick|a VPN's tun0 holds the default route through wg-quick's table and rule|1 2 3|1 1 1 1|0|^The default route leads into tun0 \(10\.239\.0\.2\), which cannot broadcast"
+    "vpn_down|a VPN's tun0 without carrier still holds the default route|1 2 3|1 1 1 1|0|^The default route leads into tun0\.$"
+    "vpn_tap|(c) a bridged VPN's tap0 holds the default route|1 2 3|1 1 1 1|0|^  10\.240\.0\.0/24 through tap0 from 10\.240\.0\.2$"
+    "same_subnet|(b) a second adapter on eth0's subnet, no default route|1 2 3|1 1 1 1|0|^  10\.231\.0\.0/24 through eth0 from 10\.231\.0\.1; eth2 \(10\.231\.0\.3\) is on it too and sends nothing there$"
+    "same_subnet_vpn|(b) a second adapter on eth0's subnet, a VPN's tun0 holds the default route|1 2 3|1 1 1 1|0|^  10\.231\.0\.0/24 through eth0 from 10\.231\.0\.1; eth2 \(10\.231\.0\.3\) is on it too and sends nothing there$"
+    "factory_alias|(d) an address in dev4's factory subnet added to eth0|1 2 3 4|2 2 1 2|0|^  192\.168\.1\.0/24 through eth0 from 192\.168\.1\.2$"
+    "twenty_adapters|(f) twenty more adapters, a device behind each|1 2 3 $(seq -s ' ' 5 24)|1 1 1 1|0|^  10\.250\.20\.0/24 through lan20 from 10\.250\.20\.1$"
 )
 for row in "${cases[@]}"; do
-    IFS='|' read -r shape what expected diagnosed diagnosis <<<"$row"
+    IFS='|' read -r shape what expected per_search diagnosed diagnosis <<<"$row"
     "${shape}_up" || { check "$what: the lab takes its shape" false; continue; }
     on_desk "$wgfind" --diagnose >"$work/diagnose.out"
     check "$what: --diagnose ends with status $diagnosed ($?)" test $? = "$diagnosed"
     check "$what: --diagnose says so" grep -qE "$diagnosis" "$work/diagnose.out"
-    if [ "$expected" != error ] && [ "$diagnosed" = 1 ]; then
-        check "$what: --diagnose names the adapters it goes through instead" grep -qE \
-            'instead: eth0 \(10\.231\.0\.1\) eth1 \(10\.232\.0\.1\)\.$' "$work/diagnose.out"
-        check "$what: --diagnose suggests -e" grep -q 'try wgfind --each-interface' "$work/diagnose.out"
-    fi
     declare -A before=()
-    for i in 1 2 3; do before[$i]=$(requests "$i"); done
+    for i in "${devices[@]}"; do before[$i]=$(requests "$i"); done
 
     start_program "$work/empty"
     pid=$!
+    found=()
     if [ "$expected" = error ]; then
         box=$(wait_visible 'WrenGate Discovery')
         shot "network-$shape"
@@ -106,20 +163,28 @@ for row in "${cases[@]}"; do
             "${shape}_down"
             continue
         fi
+        tall "$window"
         rows_shown "${#found[@]}"
         on_desk "$wgfind" -t 1 >"$work/out" 2>"$work/err"
-        check "$what: wgfind finds the devices (status $?)" \
+        check "$what: wgfind finds the devices, each once (status $?)" \
             test "$(cut -f1 "$work/out" | sort)" = "$(host_list "${found[@]}")"
         shot "network-$shape" "$window"
-        check "$what: the window lists them, each once" test "$(houses | wc -l)" = "${#found[@]}"
+        rows=$(houses | wc -l)
+        check "$what: the window lists them, each once ($rows rows)" test "$rows" = "${#found[@]}"
         closes_cleanly "$pid" "$window" >/dev/null
-        for i in 1 2 3; do
-            want=0
-            [[ " ${found[*]} " = *" $i "* ]] && want=2
-            check "$what: device $i saw $want requests from the two searches" \
-                test $(($(requests "$i") - before[$i])) = "$want"
-        done
     fi
+    read -ra heard <<<"$per_search"
+    for i in "${devices[@]}"; do
+        if [ "$i" -le 4 ]; then
+            want=${heard[i - 1]}
+        else
+            want=0
+            [[ " ${found[*]} " = *" $i "* ]] && want=1
+        fi
+        check "$what: device $i saw $want requests in each of the two searches" \
+            test $(($(requests "$i") - before[$i])) = $((2 * want))
+    done
+    ! declare -F "${shape}_check" >/dev/null || "${shape}_check"
     "${shape}_down"
 done
 
@@ -154,12 +219,12 @@ on_desk "${words[@]}"
 start_program "$work/empty"
 pid=$!
 window=$(program_window "$pid")
-rows_shown 2
-check "with the README's rule the window finds the devices behind the routed adapter" \
-    test "$(houses | wc -l)" = 2
+rows_shown 3
+check "with the README's rule the window finds the devices behind both adapters" \
+    test "$(houses | wc -l)" = 3
 closes_cleanly "$pid" "$window" >/dev/null
 on_desk "$wgfind" -t 1 >"$work/out"
-check "and so does wgfind" test "$(cut -f1 "$work/out" | sort)" = "$(host_list 1 2)"
+check "and so does wgfind" test "$(cut -f1 "$work/out" | sort)" = "$(host_list 1 2 3)"
 # The README's ufw line, as ufw would write it (a dry run changes nothing, here or in ufw's files).
 ufw_rule=$(sed -n 's/^ *\(ufw allow proto udp from .* port 30718\)$/\1/p' "$readme")
 read -ra words <<<"$ufw_rule"
@@ -171,7 +236,7 @@ on_desk nft add rule inet filter input ct state established,related accept
 on_desk nft add rule inet filter input udp dport 40001 accept
 on_desk "$wgfind" -t 1 --source-port 40001 >"$work/out"
 check "a rule for one destination port and wgfind --source-port on it find the devices" \
-    test "$(cut -f1 "$work/out" | sort)" = "$(host_list 1 2)"
+    test "$(cut -f1 "$work/out" | sort)" = "$(host_list 1 2 3)"
 on_desk "$wgfind" -t 1 >"$work/out"
 check "while without --source-port the same rule lets nothing in" test ! -s "$work/out"
 on_desk nft delete table inet filter

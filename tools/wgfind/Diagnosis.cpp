@@ -28,12 +28,13 @@ std::string Describe(const TNetworkInterface& found) {
     return found.Name + " (" + wg::FormatAddress(found.Address) + ")";
 }
 
+// Why an adapter sends nothing, as in "eth1, which is down or has no link".
 std::string Why(wg::TLeftOut::TReason reason) {
     switch (reason) {
     case wg::TLeftOut::TReason::Loopback:
-        return "loopback";
+        return "is the loopback adapter";
     case wg::TLeftOut::TReason::Down:
-        return "down or without a link";
+        return "is down or has no link";
     case wg::TLeftOut::TReason::CannotBroadcast:
         break;
     }
@@ -55,7 +56,7 @@ void ListPlan(std::ostream& out, const wg::TBroadcastPlan& plan) {
         }
     }
     for (const wg::TLeftOut& left : plan.LeftOut)
-        out << "Left out: " << left.Name << ", " << Why(left.Reason) << ".\n";
+        out << "Left out: " << left.Name << ", which " << Why(left.Reason) << ".\n";
 }
 
 // Where the default route leads: only what the user knows as the usual adapter.
@@ -76,7 +77,7 @@ void DescribeRoute(std::ostream& out, const std::vector<TNetworkInterface>& inte
     out << "The default route leads into " << into;
     for (const wg::TLeftOut& left : plan.LeftOut)
         if (left.Index == route.Interface)
-            out << ", which is " << Why(left.Reason);
+            out << ", which " << Why(left.Reason);
     out << ".\n";
 }
 
