@@ -2,7 +2,8 @@
 # The networks users really have, in the lab: a second adapter, one adapter alone, no default
 # route, loopback only, a VPN holding the default route (tun0 in the main table, as wg-quick sets
 # it up, without carrier; a bridged tap0), two adapters on one subnet, a device still on its
-# factory subnet, twenty adapters, and a host firewall. The window and wgfind search in each;
+# factory subnet, a firewall refusing one adapter's sends, twenty adapters, and a host firewall
+# on the answers. The window and wgfind search in each;
 # every device counts the requests it saw.
 set -u
 wgsim=$1 wgfind=$2 program=$3 shots=$4 readme=$5
@@ -91,6 +92,29 @@ factory_alias_check() {
     check "$what: dev4's requests came from the added address" \
         test "$(grep '^request from ' "$work/dev4.log" | tail -n 4 | grep -c '^request from 192\.168\.1\.2:')" = 2
 }
+# A host firewall that refuses what this machine sends through eth1: the other adapter still asks.
+refused_adapter_up() {
+    on_desk nft -f - <<'EOF'
+table inet wgout {
+    chain output {
+        type filter hook output priority filter; policy accept;
+        oifname "eth1" udp dport 30718 drop
+    }
+}
+EOF
+}
+refused_adapter_down() { on_desk nft delete table inet wgout; }
+refused_adapter_check() {
+    check "$what: wgfind says which send failed" grep -qxF \
+        'wgfind: send through eth1 from 10.232.0.1 to 255.255.255.255:30718: Socket Error # 1 Permission denied.' \
+        "$work/err"
+    on_desk nft add rule inet wgout output oifname "eth0" udp dport 30718 drop
+    on_desk "$wgfind" -t 0 >/dev/null 2>"$work/err"
+    check "$what: with eth0 refused too, wgfind fails with status 2 ($?)" test $? = 2
+    check "$what: and names the first send's error" grep -qxF \
+        'wgfind: send through eth0 from 10.231.0.1 to 255.255.255.255:30718: Socket Error # 1 Permission denied.' \
+        "$work/err"
+}
 # Twenty more adapters, lan1 to lan20, each with a device of its own behind it: dev5 to dev24.
 twenty_adapters_up() {
     local i device
@@ -129,6 +153,7 @@ cases=(
     "same_subnet|(b) a second adapter on eth0's subnet, no default route|1 2 3|1 1 1 1|0|^  10\.231\.0\.0/24 through eth0 from 10\.231\.0\.1; eth2 \(10\.231\.0\.3\) is on it too and sends nothing there$"
     "same_subnet_vpn|(b) a second adapter on eth0's subnet, a VPN's tun0 holds the default route|1 2 3|1 1 1 1|0|^  10\.231\.0\.0/24 through eth0 from 10\.231\.0\.1; eth2 \(10\.231\.0\.3\) is on it too and sends nothing there$"
     "factory_alias|(d) an address in dev4's factory subnet added to eth0|1 2 3 4|2 2 1 2|0|^  192\.168\.1\.0/24 through eth0 from 192\.168\.1\.2$"
+    "refused_adapter|a host firewall refuses what is sent through eth1|1 2|1 1 0 1|0|^  10\.232\.0\.0/24 through eth1 from 10\.232\.0\.1$"
     "twenty_adapters|(f) twenty more adapters, a device behind each|1 2 3 $(seq -s ' ' 5 24)|1 1 1 1|0|^  10\.250\.20\.0/24 through lan20 from 10\.250\.20\.1$"
 )
 for row in "${cases[@]}"; do

@@ -21,18 +21,22 @@ lab_devices "$work" "${versions[@]:1}" || exit 1
 wgfind_on_desk() { lab_on desk "$wgfind" "$@"; }
 line() { printf '%s\tWrenGate v%s\t%s' "$(lab_device_address "$1")" "${versions[$1]}" "$2"; }
 
+requests() { grep -c '^request from ' "$work/dev$1.log"; }
+all_four() { printf '%s\n' "$(line 1 eth0)" "$(line 2 eth0)" "$(line 3 eth1)" "$(line 4 eth1)" | sort; }
+
 wgfind_on_desk --timeout 1 >"$work/plain.out"
 check "a plain search succeeds" test $? = 0
-check "it finds the devices behind the routed adapter, each with its interface" \
-    test "$(sort "$work/plain.out")" = "$(printf '%s\n' "$(line 1 eth0)" "$(line 2 eth0)" "$(line 2 eth0)" | sort)"
+check "it finds the devices behind both adapters, each with its interface" \
+    test "$(sort "$work/plain.out")" = "$(printf '%s\n' "$(all_four)" "$(line 2 eth0)" | sort)"
+check "each device saw one request" test "$(requests 1) $(requests 3)" = "1 1"
 
 wgfind_on_desk --timeout 1 --each-interface --unique >"$work/each.out"
-check "--each-interface finds every device, --unique lists each once" \
-    test "$(sort "$work/each.out")" = "$(printf '%s\n' "$(line 1 eth0)" "$(line 2 eth0)" "$(line 3 eth1)" "$(line 4 eth1)" | sort)"
+check "--each-interface is still accepted and does the same, --unique lists each once" \
+    test "$(sort "$work/each.out")" = "$(all_four)"
 
 ip -n "$(lab_ns desk)" link set eth1 down
-wgfind_on_desk --timeout 1 --each-interface --unique >"$work/onedown.out"
-check "--each-interface with one adapter down still succeeds" test $? = 0
+wgfind_on_desk --timeout 1 --unique >"$work/onedown.out"
+check "a search with one adapter down still succeeds" test $? = 0
 check "and lists the devices behind the adapter that is up" \
     test "$(sort "$work/onedown.out")" = "$(printf '%s\n' "$(line 1 eth0)" "$(line 2 eth0)" | sort)"
 wgfind_on_desk --interface eth1 -t 1 2>"$work/down.err"
@@ -49,7 +53,7 @@ check "and listens a full timeout after the last, so the late answer to each is 
 
 wgfind_on_desk --timeout 1 --json --unique >"$work/json.out"
 check "--json prints one object per answer with the same values" \
-    test "$(jq -r '[.host, .version, .interface] | @tsv' "$work/json.out" | sort)" = "$(printf '%s\n' "$(line 1 eth0)" "$(line 2 eth0)" | sort)"
+    test "$(jq -r '[.host, .version, .interface] | @tsv' "$work/json.out" | sort)" = "$(all_four)"
 check "--json splits the version into numbers" \
     jq -s -e 'map(select(.host == "'"$(lab_device_address 2)"'"))
               | length == 1 and (.[0] | .major == 2 and .minor == 5 and .patch == 10 and .build == 0)' \
@@ -62,20 +66,23 @@ check "rtt_ms of the device that answers 300 ms late is from 300 to 400 ($(jq -r
         "$work/rtt.out"
 wgfind_on_desk --timeout 1 --rtt --unique >"$work/rtt.txt"
 check "--rtt adds a fourth column, milliseconds with three decimals" bash -c "test -s '$work/rtt.txt' &&
-    ! grep -qvP '^10\.231\.0\.1[12]\tWrenGate v[0-9.]+\teth0\t[0-9]+\.[0-9]{3}\$' '$work/rtt.txt'"
+    ! grep -qvP '^10\.23[12]\.0\.1[1-4]\tWrenGate v[0-9.]+\teth[01]\t[0-9]+\.[0-9]{3}\$' '$work/rtt.txt'"
 
 wgfind_on_desk --diagnose >"$work/diagnose.out"
 check "--diagnose names both adapters" \
     bash -c "grep -q '^  eth0  $(lab_desk_address)' '$work/diagnose.out' && grep -q '^  eth1  10.232.0.1' '$work/diagnose.out'"
-check "--diagnose says where the broadcast leaves" \
-    grep -q "leaves through eth0 ($(lab_desk_address))" "$work/diagnose.out"
+check "--diagnose shows the request into each subnet, through its adapter, from its address" \
+    bash -c "grep -qx '  10.231.0.0/24 through eth0 from $(lab_desk_address)' '$work/diagnose.out' &&
+             grep -qx '  10.232.0.0/24 through eth1 from 10.232.0.1' '$work/diagnose.out'"
+check "and where the default route leads" \
+    grep -qx "The default route leads into eth0 ($(lab_desk_address))." "$work/diagnose.out"
 
 # A watch's text line: the sign, the local time with its offset, then the answer's columns.
 export WATCH_LINE='^\+\t\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d\t10\.232\.0\.1[34]\tWrenGate v[0-9.]+\teth1$'
 # Options and their exit status, one row a case: the arguments, the status, and a check of what
 # it printed (standard output in out, standard error in err).
 cases=(
-    "a fractional timeout, long enough for the late device|-t 0.9 -u|0|test \$(wc -l <out) = 2"
+    "a fractional timeout, long enough for the late device|-t 0.9 -u|0|test \$(wc -l <out) = 4"
     "--timeout 0 stops once the requests are out|--timeout 0|1|test ! -s out"
     "--count 1 stops after the first answer|--count 1 --timeout 5|0|test \$(wc -l <out) = 1"
     "--quiet prints nothing|-q -t 1|0|test ! -s out -a ! -s err"
@@ -84,9 +91,9 @@ cases=(
     "an unknown interface is an error|--interface nosuch|2|grep -qx \"wgfind: there is no network interface called 'nosuch' with an IPv4 address; see wgfind --diagnose\" err"
     "--repeat 0 is refused with the range|--repeat 0|2|grep -qx \"wgfind: --repeat takes a whole number from 1 to 1000, not '0'\" err"
     "a bad option: one line, then a pointer to --help|--bogus|2|test \$(wc -l <err) = 2 && grep -q -- --bogus err && grep -q \"Try 'wgfind --help'\" err"
-    "--opt=value and short options|--timeout=1 -j -u|0|test \$(jq -s length out) = 2"
+    "--opt=value and short options|--timeout=1 -j -u|0|test \$(jq -s length out) = 4"
     "--version|--version|0|grep -qx 'wgfind [0-9.]*' out"
-    "durations take a unit|-t 900ms --interval 1s -r 2 -u|0|test \$(wc -l <out) = 2"
+    "durations take a unit|-t 900ms --interval 1s -r 2 -u|0|test \$(wc -l <out) = 4"
     "-I is --interface|-I eth1 -t 1 -u|0|test \"\$(cut -f3 out | sort -u)\" = eth1"
     "an option given twice is refused plainly|-t 1 -t 2|2|grep -qx 'wgfind: --timeout is given 2 times; give it once' err"
     "--watch with --repeat ends after those searches: a + line each|-w --interval 100 -r 5 -I eth1|0|test \$(grep -cP \"\$WATCH_LINE\" out) = 2 -a \$(wc -l <out) = 2"
@@ -170,7 +177,7 @@ ip -n "$(lab_ns desk)" addr del 10.231.0.2/24 dev eth0
 ip -n "$(lab_ns desk)" addr add 10.233.0.1/24 dev eth1
 wgfind_on_desk --diagnose >"$work/nobrd.out"
 check "--diagnose shows the subnet's broadcast address where none was set" \
-    grep -q '^  eth1  10.233.0.1  broadcast 10.233.0.255' "$work/nobrd.out"
+    grep -q '^  eth1  10.233.0.1/24  broadcast 10.233.0.255' "$work/nobrd.out"
 ip -n "$(lab_ns desk)" addr del 10.233.0.1/24 dev eth1
 
 # JSON stays valid for an interface name that is not UTF-8.

@@ -114,11 +114,14 @@ houses() {
 house() { houses | sed -n "$(($1 + 1))p"; }
 # The leftmost x of the house's blue in row N.
 house_x() { house "$1" | cut -d' ' -f1; }
-# Waits until the window shows N rows.
+# Waits until the window shows N rows, at most 10 s; a deadline rather than a number of looks,
+# since one look at a tall window takes a while.
 rows_shown() {
-    local i
-    for ((i = 0; i < 50; i++)); do [ "$(houses | wc -l)" -ge "$1" ] && return 0; sleep 0.1; done
-    return 1
+    local until=$((SECONDS + 10))
+    while [ "$(houses | wc -l)" -lt "$1" ]; do
+        [ "$SECONDS" -lt "$until" ] || return 1
+        sleep 0.1
+    done
 }
 # click_row N: clicks row N as a user does, beside its house; `click_row below` clicks the empty
 # space under the last row.
