@@ -46,6 +46,10 @@ on desk "$windows_tools/wgfind.exe" -t 1 -j >"$work/found.json"
 check "its JSON lines are valid, the interface Windows does not tell is null" \
     test "$(jq -r '.interface' "$work/found.json" | sort -u)" = null
 
+on desk "$windows_tools/wgfind.exe" --diagnose >"$work/diagnose.out"
+check "--diagnose says the request goes once, where the routes lead" \
+    grep -q '^This system sends each request once, where its routes lead\.' "$work/diagnose.out"
+
 lab_route_down
 on desk "$windows_tools/wgfind.exe" --timeout 1 >/dev/null 2>"$work/noroute.err"
 check "without a route wgfind.exe fails with status 2" test $? = 2
