@@ -166,8 +166,8 @@ check "a closed pipe with SIGPIPE ignored is an error" grep -q 'wgfind: cannot w
 # Two addresses on one adapter: one request, and each answer once.
 ip -n "$(lab_ns desk)" addr add 10.231.0.2/24 brd + dev eth0
 before=$(grep -c '^request from ' "$work/dev2.log")
-wgfind_on_desk -t 1 --each-interface >"$work/twoaddresses.out"
-check "--each-interface sends once per adapter with two addresses" \
+wgfind_on_desk -t 1 >"$work/twoaddresses.out"
+check "a search sends once into a subnet where its adapter has two addresses" \
     test "$(grep -c '^request from ' "$work/dev2.log")" = $((before + 1))
 check "and prints each answer once" \
     test "$(grep -c "^$(lab_device_address 2)"$'\t' "$work/twoaddresses.out")" = 2
@@ -234,7 +234,7 @@ check "Ctrl+C ends it at once with status 130 (${took} ms)" test "$status" = 130
 # after three missed searches; one that comes back with another version (in less than three) has
 # changed.
 ip netns exec "$(lab_ns desk)" env --default-signal=INT "$wgfind" --watch --interval 300ms \
-    --each-interface --json >"$work/watch.out" 2>"$work/watch.err" &
+    --json >"$work/watch.out" 2>"$work/watch.err" &
 watcher=$!
 lab_wait_lines "$work/watch.out" '"event": "new"' 4
 check "--watch: a new event for each device, once" \
