@@ -179,7 +179,7 @@ signal.pause()' "$name" "$mode"
     fi
     ip -n "$(lab_ns desk)" link set "$name" up
 }
-# lab_vpn_down: ends the VPN adapter's holder that lab_vpn_up started last, so the adapter goes.
+# lab_vpn_down: ends the holders lab_vpn_up started, so that their adapters go.
 lab_vpn_down() {
     local name
     for name in tun0 tap0; do [ -n "${LAB_PID_OF[$name]:-}" ] && lab_stop "$name"; done

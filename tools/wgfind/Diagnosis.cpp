@@ -4,6 +4,7 @@
 #include "NetworkInterfaces.h"
 #include "SocketPlatform.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,16 +69,12 @@ void DescribeRoute(std::ostream& out, const std::vector<TNetworkInterface>& inte
         out << "There is no default route; the requests need none.\n";
         return;
     }
-    std::string into = wg::InterfaceName(route.Interface);
-    for (const TNetworkInterface& found : interfaces)
-        if (found.Index == route.Interface) {
-            into = Describe(found);
-            break;
-        }
-    out << "The default route leads into " << into;
-    for (const wg::TLeftOut& left : plan.LeftOut)
-        if (left.Index == route.Interface)
-            out << ", which " << Why(left.Reason);
+    const auto found = std::ranges::find(interfaces, route.Interface, &TNetworkInterface::Index);
+    out << "The default route leads into "
+        << (found != interfaces.end() ? Describe(*found) : wg::InterfaceName(route.Interface));
+    const auto left = std::ranges::find(plan.LeftOut, route.Interface, &wg::TLeftOut::Index);
+    if (left != plan.LeftOut.end())
+        out << ", which " << Why(left->Reason);
     out << ".\n";
 }
 
