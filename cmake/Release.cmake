@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # The release's version and date have one home, the latest entry of the Debian changelog, which
 # also gives the packages their version and SOURCE_DATE_EPOCH. Sets:
 #   WG_RELEASE_VERSION  1.0.0

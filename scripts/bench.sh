@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # Sets up, builds optimised, and runs the benchmarks; each prints its figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # Opens WrenGate Discovery in a private network lab with three simulated devices, on your
 # display. Everything the lab made is removed when the window closes. Needs root.
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # Sets up, builds and starts WrenGate Discovery.
 set -euo pipefail
 cd "$(dirname "$0")/.."

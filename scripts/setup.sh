@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # Installs the Debian packages that building, packaging and running the program need; with
 # --tests, also what the tests, the labs and the benchmarks need. Quick when all are there.
 # What building needs has one home: the Build-Depends of debian/control.
@@ -15,7 +17,7 @@ if [ "${1:-}" = --tests ]; then
         jq nftables ufw
         xvfb x11-apps x11-utils x11-xserver-utils xclip openbox imagemagick xdotool
         qt6ct at-spi2-core python3-pyatspi dbus-bin
-        desktop-file-utils appstream lintian man-db shellcheck bash-completion
+        desktop-file-utils appstream lintian man-db shellcheck bash-completion reuse licensecheck
         clang libclang-rt-14-dev
         g++-mingw-w64-x86-64-posix wine64
     )

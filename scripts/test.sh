@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # Sets up, then builds and runs every test: a debug build, the address+undefined and thread
 # sanitizer builds, short fixed-seed runs of the fuzz targets, and the Windows programs under
 # Wine (after dev, whose Linux tools the Wine lab test talks to). The debug build also builds the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # No source includes one of Qt's private headers: they tie the package to one exact Qt build.
 set -u
 top=$1

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # The project's shell scripts, libraries and completions, checked by shellcheck.
 # Usage: shellcheck_test.sh SOURCE_DIR
 set -u

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
 // Screen readers present the main window as a frame named by its caption, as they do any

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 // The running window under a flood of valid replies from one sender on loopback that does not
 // stop: the time to fill the entry list to its capacity, the longest stall of the event loop
 // while the list is full and the flood goes on, how long Refresh takes from the key press to the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 // How the host list copes with many rows: a burst of replies appended and painted in one pass of
 // the event loop, as delivery does it, at several list lengths; a scroll step; emptying the list.
 // A Google Benchmark program: --benchmark_filter picks cases.

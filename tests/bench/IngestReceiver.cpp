@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 // One receiver of the lab ingest benchmark, run on the desk host: sends one discovery request to
 // the broadcast address and counts the replies that come back until none has come for a while.
 // "bare" is the least any program can do, a blocking recvfrom loop; "listener" is the discovery

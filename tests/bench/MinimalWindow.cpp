@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 // The reference for start-up: a Qt Widgets program that shows an empty window of the same size.
 
 #include <QApplication>

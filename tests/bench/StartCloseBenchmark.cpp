@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 // Start and close of a real program under X: process start to its discovery request seen by a
 // device, process start to its window shown, and close request to process exit, each against a
 // minimal Qt program and a program with the same widgets and no logic, in the same run. Runs on the

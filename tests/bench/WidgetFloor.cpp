@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 // The floor of the window's widget set for start-up: the same widgets, font, pictures and places
 // as the real window, with no socket, no model behind the list and no handlers.
 

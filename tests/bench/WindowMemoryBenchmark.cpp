@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 // The resident memory a row of the running window takes, with 100,000 rows over the empty
 // window. Prints figures; asserts nothing.
 //

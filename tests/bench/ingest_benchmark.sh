@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # Ingest over the lab link. A simulated device answers one request with a stream of replies at a
 # set rate, stepping up by a quarter; for each receiver (a bare recvfrom loop, the discovery
 # listener, the window) the highest rate at which no reply was lost counts. Then the processor

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # A burst of requests: wgfind --repeat 1000 --interval 0 on a desk host with two adapters and two
 # devices behind each, which owe 4000 answers in all. Prints how many arrived in each run and the
 # time each run took.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # Start and close of the real program on the lab's desk host under Xvfb, against a minimal Qt
 # program and against a program with the window's widgets and no logic: once with one quiet device, once while a device floods the program with replies. The
 # request is timed on a second device host, where nothing else listens.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 // Any datagram that reaches the discovery socket: the listener goes on, and an entry appears
 // exactly for a 16-byte datagram, naming its sender. Each input is followed by a reply from a
 // second sender, whose entry shows that the listener has handled the input.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # Builds the Debian packages as a packager would, with dpkg-buildpackage, from a copy of the
 # source tree's files (those git tracks or would track) in FOLDER/TREE_NAME; the packages land
 # in FOLDER.

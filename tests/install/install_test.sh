@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # Checks the packages that dpkg-buildpackage made in FOLDER as lintian and a user see them:
 # installs them on this machine, tries what they ship, then purges them and finds nothing left.
 #   install_test.sh FOLDER VERSION

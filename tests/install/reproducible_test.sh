@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # Two builds of one source, from different folders at different times, give the same packages
 # byte for byte; where they differ, says which file inside.
 #   reproducible_test.sh FIRST_FOLDER SECOND_FOLDER

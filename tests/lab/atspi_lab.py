@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 """What the lab's AT-SPI checkers share: the checks' output, and finding the window and its list
 of devices on the accessibility bus."""
 import time

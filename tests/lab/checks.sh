@@ -1,4 +1,6 @@
 # shellcheck shell=bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # check DESCRIPTION COMMAND...: runs the command and counts it as passed or failed.
 passes=0
 failures=0

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # The window as a citizen of the user's desktop, in the lab under a real X server with a window
 # manager: a light and a dark colour scheme, scales of 1, 1.5 and 2, the icon it offers, the
 # desktop entry it belongs to, and what a screen reader learns of it.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # End to end in the lab: the discovery socket on the desk host finds three simulated devices.
 set -u
 wgsim=$1 probe=$2

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 // Drives one discovery socket from standard input for the lab tests:
 // "send" broadcasts the request, "quit" closes. Prints "port N" once open, "sent" or
 // "error <message>" per send, and "entry <host> <version>" per reply.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # Faults in the lab while the program runs under a real X server: the adapter goes and comes back,
 # a device vanishes in the middle of a search, the link goes down and up, a thousand searches in
 # a row, and the window closed during a flood. The program must stay usable and end cleanly.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 """A flood past the entry list's capacity, as the window shows it on the accessibility bus.
 
 Usage: flood_check.py PROGRAM CAPACITY FLOOD_PID, on a session bus and an X display of its own,

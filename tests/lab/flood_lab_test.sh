@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # One device floods the window with valid replies, far past the entry list's capacity, under a
 # real X server with a window manager: the list stops at the capacity while the flood goes on,
 # memory stays bounded, and Refresh empties the list at once and gives the memory back. What the

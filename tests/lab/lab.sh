@@ -1,4 +1,6 @@
 # shellcheck shell=bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # A private network lab in namespaces of its own: a desk host for the program and device hosts
 # on one or two links (each link a bridge in a namespace of its own). Source it from a script,
 # call lab_up, and everything is removed when that script's shell exits.

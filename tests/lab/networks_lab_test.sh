@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # The networks users really have, in the lab: a second adapter, one adapter alone, no default
 # route, loopback only, a VPN holding the default route (tun0 in the main table, as wg-quick sets
 # it up, without carrier; a bridged tap0), two adapters on one subnet, a device still on its

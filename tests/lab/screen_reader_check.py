@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 """What a screen reader learns of the window through the accessibility bus (AT-SPI).
 
 Usage: screen_reader_check.py PROGRAM, on a session bus and an X display of its own. Starts the

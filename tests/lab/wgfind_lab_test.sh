@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # End to end in the lab: wgfind on a desk host with two adapters, two devices behind each.
 set -u
 wgsim=$1 wgfind=$2

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # End to end in the lab, as a user would: the program on the desk host under a real X server
 # with a window manager finds three simulated devices with addresses as wide as IPv4 gets, is
 # driven by keyboard and mouse, opens devices in the "browser", swaps the columns, shows failed

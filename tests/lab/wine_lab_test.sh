@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # The Windows programs under Wine in the lab: wgfind.exe on the desk host finds three Linux
 # simulators, reports a missing route with the Winsock error, and wgsim.exe answers a Linux
 # wgfind. Each host gets a Wine prefix of its own, so that Wine's server, which owns the

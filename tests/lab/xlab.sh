@@ -1,4 +1,6 @@
 # shellcheck shell=bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # The program on the lab's desk host under an X server of its own, and the ways a test drives
 # it. Sourcing it brings the lab and the checks too; call xlab_prepare PROGRAM SHOTS, then lab_up,
 # then xlab_up.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # wgfind's bash completion, through the real bash-completion: one row a command line (the word
 # being completed last) and what it must offer.
 set -u

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "DialogParts.h"
 #include "DiscoveryApplication.h"
 #include "ErrorBoxes.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # Every text the window shows goes through tr(), and the translators' source file lists exactly
 # the texts the code marks today.
 # Usage: translation_source_test.sh LUPDATE SOURCE_DIR

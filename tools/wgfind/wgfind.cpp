@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 // Finds the devices on the command line: the same request and the same rule for answers as the
 // window, for scripts and machines without a desktop.
 

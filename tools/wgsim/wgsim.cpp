@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 // Plays one device on the network: answers every discovery request it hears.
 
 #include "CommandLine.h"

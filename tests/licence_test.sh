@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+# Every file of the tree says under which licence it may be passed on: REUSE's own linter, and
+# Debian's licensecheck as a sponsor runs it.
+# Usage: licence_test.sh SOURCE_DIR
+set -u
+cd "$1" || exit 1
+for tool in reuse licensecheck; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+status=0
+reuse lint || status=1
+# The changelog and the source format have no room for a notice; the dep5 file covers them.
+unnamed=$(git ls-files -z --cached --others --exclude-standard |
+    xargs -0 licensecheck --shortname-scheme=spdx |
+    grep -v -e ': MIT$' -e '^debian/changelog:' -e '^debian/source/format:' -e '^debian/copyright:')
+if [ -n "$unnamed" ]; then
+    echo "licensecheck names no MIT licence in:"
+    echo "$unnamed"
+    status=1
+fi
+exit $status
