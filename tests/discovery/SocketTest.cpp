@@ -57,7 +57,11 @@ protected:
                                    },
                                    wg::TDiscoveryOptions{Peer.Endpoint()}};
 
-    void SetUp() override { Discovery.Open(); }
+    void SetUp() override {
+        if (const auto reason = TLoopbackPeer::Unusable())
+            GTEST_SKIP() << *reason;
+        Discovery.Open();
+    }
 
     TEndpoint ProgramOnLoopback() const { return {Loopback, Discovery.LocalEndpoint().Port}; }
 };

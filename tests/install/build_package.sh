@@ -5,7 +5,8 @@
 # source tree's files (those git tracks or would track) in FOLDER/TREE_NAME; the packages land
 # in FOLDER.
 #   build_package.sh SOURCE FOLDER TREE_NAME [DEB_BUILD_OPTIONS]
-# With "nocheck" in the options the copy's files also get the time of the copy, as a fresh
+# Without "nocheck" it builds as a packager uploads, the source package too; with it, only the
+# binary packages, for a comparison, and the copy's files get the time of the copy, as a fresh
 # checkout would, so two builds differ in folder, file times and build time.
 set -euo pipefail
 source=$1 folder=$2 tree_name=$3 options=${4:-}
@@ -13,14 +14,17 @@ source=$1 folder=$2 tree_name=$3 options=${4:-}
 rm -rf "$folder"
 mkdir -p "$folder/$tree_name"
 extract=(tar -xf - -C "$folder/$tree_name")
-[[ " $options " = *" nocheck "* ]] && extract+=(--touch)
+build=(dpkg-buildpackage -us -uc)
+if [[ " $options " = *" nocheck "* ]]; then
+    extract+=(--touch)
+    build+=(-b)
+fi
 git -C "$source" ls-files -z --cached --others --exclude-standard |
     (cd "$source" && tar --null --ignore-failed-read -T - -cf -) | "${extract[@]}"
 
 cd "$folder/$tree_name"
 start=$SECONDS
-if ! DEB_BUILD_OPTIONS="parallel=$(nproc) $options" dpkg-buildpackage -us -uc -b \
-        >"$folder/build.log" 2>&1; then
+if ! DEB_BUILD_OPTIONS="parallel=$(nproc) $options" "${build[@]}" >"$folder/build.log" 2>&1; then
     tail -n 60 "$folder/build.log"
     echo "dpkg-buildpackage failed in $folder/$tree_name; the whole log is $folder/build.log"
     exit 1

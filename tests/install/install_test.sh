@@ -3,9 +3,9 @@
 # SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # Checks the packages that dpkg-buildpackage made in FOLDER as lintian and a user see them:
 # installs them on this machine, tries what they ship, then purges them and finds nothing left.
-#   install_test.sh FOLDER VERSION
+#   install_test.sh FOLDER PACKAGE_VERSION UPSTREAM_VERSION
 set -u
-folder=$1 version=$2
+folder=$1 version=$2 upstream=$3
 # shellcheck source=tests/lab/checks.sh
 source "$(dirname "$0")/../lab/checks.sh"
 
@@ -46,7 +46,7 @@ usr/share/icons/hicolor/48x48/apps/org.wrengate.Discovery.png
 usr/share/icons/hicolor/64x64/apps/org.wrengate.Discovery.png
 usr/share/man/man1/WGDiscover.1.gz
 usr/share/metainfo/org.wrengate.Discovery.metainfo.xml"
-deb() { local matches=("$folder/$1_${version}_"*.deb); echo "${matches[0]}"; }
+deb() { local matches=("$folder/$1_${version#*:}_"*.deb); echo "${matches[0]}"; }
 files_of() { dpkg-deb -c "$(deb "$1")" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort; }
 check "the shared package holds the firewall service" test "$(files_of wrengate-discovery-common)" = "$common"
 check "the tools' package holds the tools, their pages and completions" \
@@ -83,7 +83,7 @@ check "the packages install" bash -c "DEBIAN_FRONTEND=noninteractive apt-get ins
     '$(deb wrengate-discovery)' >'$install_log' 2>&1 || { cat '$install_log'; false; }"
 rm -f "$install_log"
 check "wgfind gives the release's version" \
-    test "$(unshare --net wgfind --version)" = "wgfind $version"
+    test "$(unshare --net wgfind --version)" = "wgfind $upstream"
 check "man wgfind shows its page" bash -c "man -P cat wgfind 2>/dev/null | grep -q 'find the WrenGate devices'"
 check "man WGDiscover shows its page" bash -c "man -P cat WGDiscover 2>/dev/null | grep -q 'WrenGate'"
 # shellcheck disable=SC2016 # the inner shell expands them
@@ -101,7 +101,7 @@ for component in org.wrengate.Discovery org.wrengate.Discovery.Tools; do
     check "the AppStream component $component is valid" test $? = 0
     echo "$validation" | grep '^[A-Z]:'
     check "$component draws no error or warning, pedantic included" bash -c "! grep -q '^[EW]:' <<<'$validation'"
-    check "$component names the release" grep -qF "<release version=\"$version\"" "$metainfo"
+    check "$component names the release" grep -qF "<release version=\"$upstream\"" "$metainfo"
 done
 check "the window's component describes the window only, with its screenshot" python3 -c "
 import sys, xml.etree.ElementTree as t
@@ -120,10 +120,26 @@ import sys, xml.etree.ElementTree as t
 port = t.parse(sys.argv[1]).getroot().find('source-port')
 sys.exit(port is None or port.attrib != {'protocol': 'udp', 'port': '30718'})" \
     /usr/lib/firewalld/services/wrengate-discovery.xml
+check "the tools name CLI11 as built into them" \
+    grep -q '^cli11 (= ' <<<"$(field wrengate-discovery-tools Static-Built-Using)"
 check "the tools' copyright file carries CLI11's licence" \
     grep -q 'Redistributions in binary form must reproduce' /usr/share/doc/wrengate-discovery-tools/copyright
 check "every library the programs need is there" \
     bash -c "! ldd /usr/bin/WGDiscover /usr/bin/wgfind /usr/bin/wgsim | grep -q 'not found'"
+
+# The source package's DEP-8 tests, as Debian's CI runs them, against the packages installed
+# here: autopkgtest's null runner uses this machine, which the test command has to itself as
+# isolation-machine asks; the labs remove the namespaces they make. A skipped test fails here.
+dsc=("$folder"/*.dsc)
+autopkgtest_out=$(mktemp -d)
+check "the DEP-8 tests pass against the installed packages" timeout 900 autopkgtest \
+    --no-built-binaries --ignore-restrictions=isolation-machine \
+    --output-dir "$autopkgtest_out/output" "${dsc[0]}" -- null >"$autopkgtest_out/log" 2>&1
+sed 's/^/    /' "$autopkgtest_out/output/summary" 2>/dev/null || tail -n 40 "$autopkgtest_out/log"
+check "each DEP-8 test ran and passed" \
+    test "$(awk '{print $1, $2}' "$autopkgtest_out/output/summary" 2>/dev/null)" = \
+    "$(printf 'versions PASS\nwgfind-lab PASS\nwindow-lab PASS')"
+rm -rf "$autopkgtest_out"
 
 check "the packages purge" purge
 for package in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <vector>
 
 // A device on loopback: takes the program's request and answers with what the test asks for.
@@ -15,6 +16,19 @@ public:
     static constexpr std::array<std::uint8_t, 4> Loopback{127, 0, 0, 1};
 
     TLoopbackPeer() { Socket.Bind({Loopback, 0}); }
+
+    // Why 127.0.0.1 cannot carry the tests' datagrams on this machine (a build in a network
+    // namespace whose loopback is down), or nothing where it can.
+    static std::optional<std::string> Unusable() {
+        try {
+            TLoopbackPeer probe;
+            probe.Send(probe.Endpoint(), wg::DiscoveryReplySize);
+        } catch (const std::exception& error) {
+            return std::string("127.0.0.1 cannot be used here, so this test cannot run: ") +
+                   error.what();
+        }
+        return std::nullopt;
+    }
 
     wg::TEndpoint Endpoint() const { return Socket.LocalEndpoint(); }
 

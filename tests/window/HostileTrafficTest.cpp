@@ -26,7 +26,11 @@ class HostileTrafficTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { DescribeApplication(); }
+    void initTestCase() {
+        if (const auto reason = TLoopbackPeer::Unusable())
+            QSKIP(reason->c_str());
+        DescribeApplication();
+    }
 
     // A shown window whose request goes to a peer on loopback.
     void init() {

@@ -48,7 +48,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { DescribeApplication(); }
+    void initTestCase() {
+        if (const auto reason = TLoopbackPeer::Unusable())
+            QSKIP(reason->c_str());
+        DescribeApplication();
+    }
 
     void requestLeavesOnceBeforeTheWindowIsShown() {
         TDialog dialog(Peer.Endpoint());
