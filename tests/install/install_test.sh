@@ -23,6 +23,8 @@ for package in "${packages[@]}"; do
 done
 
 common="usr/lib/firewalld/services/wrengate-discovery.xml
+usr/share/doc/wrengate-discovery-common/README.md.gz
+usr/share/doc/wrengate-discovery-common/SECURITY.md
 usr/share/doc/wrengate-discovery-common/changelog.gz
 usr/share/doc/wrengate-discovery-common/copyright"
 tools="usr/bin/wgfind
@@ -31,6 +33,7 @@ usr/share/bash-completion/completions/wgfind
 usr/share/bash-completion/completions/wgsim
 usr/share/doc/wrengate-discovery-tools/changelog.gz
 usr/share/doc/wrengate-discovery-tools/copyright
+usr/share/lintian/overrides/wrengate-discovery-tools
 usr/share/man/man1/wgfind.1.gz
 usr/share/man/man1/wgsim.1.gz
 usr/share/metainfo/org.wrengate.Discovery.Tools.metainfo.xml"
@@ -44,11 +47,12 @@ usr/share/icons/hicolor/256x256/apps/org.wrengate.Discovery.png
 usr/share/icons/hicolor/32x32/apps/org.wrengate.Discovery.png
 usr/share/icons/hicolor/48x48/apps/org.wrengate.Discovery.png
 usr/share/icons/hicolor/64x64/apps/org.wrengate.Discovery.png
+usr/share/lintian/overrides/wrengate-discovery
 usr/share/man/man1/WGDiscover.1.gz
 usr/share/metainfo/org.wrengate.Discovery.metainfo.xml"
 deb() { local matches=("$folder/$1_${version#*:}_"*.deb); echo "${matches[0]}"; }
 files_of() { dpkg-deb -c "$(deb "$1")" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort; }
-check "the shared package holds the firewall service" test "$(files_of wrengate-discovery-common)" = "$common"
+check "the shared package holds the firewall service and the documentation" test "$(files_of wrengate-discovery-common)" = "$common"
 check "the tools' package holds the tools, their pages and completions" \
     test "$(files_of wrengate-discovery-tools)" = "$tools"
 check "the window's package holds the window, its menu entry, icons and metadata" \
@@ -57,7 +61,11 @@ for package in wrengate-discovery wrengate-discovery-tools; do
     check "$package has its debugging symbols in a package of their own" test -f "$(deb "$package-dbgsym")"
 done
 
-lintian=$(lintian --pedantic -I -E --tag-display-limit 0 "$folder"/*.changes 2>&1 | grep -v 'root privileges')
+# The .changes holds the source package too. Debian 12's lintian does not know
+# Static-Built-Using yet, and debhelper copies the field into the symbols' package, which can
+# carry no override of its own.
+lintian=$(lintian --pedantic -I -E --tag-display-limit 0 "$folder"/*.changes 2>&1 |
+    grep -v -e 'root privileges' -e '^W: wrengate-discovery-tools-dbgsym: unknown-field Static-Built-Using$')
 echo "lintian: ${lintian:-nothing}"
 check "lintian finds no error, warning or pedantic tag" bash -c "! grep -q '^[EWP]:' <<<'$lintian'"
 
@@ -124,6 +132,7 @@ check "the tools name CLI11 as built into them" \
     grep -q '^cli11 (= ' <<<"$(field wrengate-discovery-tools Static-Built-Using)"
 check "the tools' copyright file carries CLI11's licence" \
     grep -q 'Redistributions in binary form must reproduce' /usr/share/doc/wrengate-discovery-tools/copyright
+usr/share/lintian/overrides/wrengate-discovery-tools
 check "every library the programs need is there" \
     bash -c "! ldd /usr/bin/WGDiscover /usr/bin/wgfind /usr/bin/wgsim | grep -q 'not found'"
 
