@@ -15,7 +15,8 @@ trap 'rm -rf "$folder"' EXIT
 read_release() {
     printf '%s\n\n  * A change.\n\n -- A Developer <a@example.invalid>  Tue, 15 Dec 2026 12:00:00 +0000\n' \
         "$2" >"$folder/changelog"
-    env ${3:+SOURCE_DATE_EPOCH=$3} cmake -DCHANGELOG="$folder/changelog" -DUPSTREAM="$1" -P "$driver" 2>&1
+    # A package build sets SOURCE_DATE_EPOCH for the tests too; only the rows that ask have one.
+    env -u SOURCE_DATE_EPOCH ${3:+SOURCE_DATE_EPOCH=$3} cmake -DCHANGELOG="$folder/changelog" -DUPSTREAM="$1" -P "$driver" 2>&1
 }
 configures() { # UPSTREAM FIRST_LINE EXPECTED
     local got
