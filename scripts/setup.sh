@@ -14,7 +14,7 @@ packages=(
 if [ "${1:-}" = --tests ]; then
     packages+=(
         googletest libbenchmark-dev libxcb1-dev pkg-config
-        jq nftables ufw
+        jq nftables ufw firewalld
         xvfb x11-apps x11-utils x11-xserver-utils xclip openbox imagemagick xdotool
         qt6ct at-spi2-core python3-pyatspi dbus-bin
         desktop-file-utils appstream lintian man-db shellcheck bash-completion reuse licensecheck
@@ -35,10 +35,23 @@ update_once() {
     [ -n "$updated" ] || apt-get update -qq
     updated=yes
 }
+# firewalld starts guarding this machine as soon as it is installed, and again at each boot; the
+# labs run their own, on a bus and in a namespace of their own. So it comes in stopped and off.
+quiet_firewalld=
+if [[ " ${missing[*]} " = *" firewalld "* ]] && [ ! -e /usr/sbin/policy-rc.d ]; then
+    printf '#!/bin/sh\nexit 101\n' >/usr/sbin/policy-rc.d
+    chmod +x /usr/sbin/policy-rc.d
+    trap 'rm -f /usr/sbin/policy-rc.d' EXIT
+    quiet_firewalld=yes
+fi
 if [ "${#missing[@]}" -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     update_once
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ -n "$quiet_firewalld" ]; then
+    rm -f /usr/sbin/policy-rc.d
+    deb-systemd-helper disable firewalld.service >/dev/null 2>&1 || true
 fi
 if ! dpkg-checkbuilddeps 2>/dev/null; then
     echo "Installing the Build-Depends of debian/control"

@@ -8,6 +8,8 @@ set -u
 folder=$1 version=$2 upstream=$3
 # shellcheck source=tests/lab/checks.sh
 source "$(dirname "$0")/../lab/checks.sh"
+# shellcheck source=tests/lab/firewalld.sh
+source "$(dirname "$0")/../lab/firewalld.sh"
 
 if [ "$(id -u)" != 0 ]; then
     echo "installing packages needs root"
@@ -83,13 +85,20 @@ for package in wrengate-discovery wrengate-discovery-tools; do
     echo "$package: $(stat -c %s "$(deb "$package")") bytes, depends on: $(field "$package" Depends)"
 done
 
+# firewalld running as on a desktop, in a network namespace and on a bus of its own, which the
+# packages' maintainer scripts are pointed at.
+firewalld_folder=$(mktemp -d)
 purge() { apt-get purge -y -qq "${packages[@]}" >/dev/null 2>&1; }
-trap purge EXIT
+trap 'purge; firewalld_down; rm -rf "$firewalld_folder"' EXIT
+check "firewalld runs beside the test" firewalld_up "$firewalld_folder" unshare --net
+export DBUS_SYSTEM_BUS_ADDRESS=$FIREWALLD_BUS
 install_log=$(mktemp)
 check "the packages install" bash -c "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
     --no-install-recommends '$(deb wrengate-discovery-common)' '$(deb wrengate-discovery-tools)' \
     '$(deb wrengate-discovery)' >'$install_log' 2>&1 || { cat '$install_log'; false; }"
 rm -f "$install_log"
+check "a running firewalld takes the service at once" \
+    firewall_cmd --add-service=wrengate-discovery
 check "wgfind gives the release's version" \
     test "$(unshare --net wgfind --version)" = "wgfind $upstream"
 check "man wgfind shows its page" bash -c "man -P cat wgfind 2>/dev/null | grep -q 'find the WrenGate devices'"
@@ -151,6 +160,8 @@ check "each DEP-8 test ran and passed" \
 rm -rf "$autopkgtest_out"
 
 check "the packages purge" purge
+check "and the running firewalld no longer knows the service" \
+    bash -c "! DBUS_SYSTEM_BUS_ADDRESS='$FIREWALLD_BUS' firewall-cmd --get-services | grep -qw wrengate-discovery"
 for package in "${packages[@]}"; do
     check "$package is gone" bash -c "$(declare -f installed); ! installed $package"
 done

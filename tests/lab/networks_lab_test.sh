@@ -15,7 +15,11 @@ source "$here/xlab.sh"
 # Tall enough for the window to show every device of the lab at once.
 XLAB_SCREEN=800x1280x24
 xlab_prepare "$program" "$shots"
-command -v nft >/dev/null || { echo "SKIP: nft is not installed"; exit 77; }
+# shellcheck source=tests/lab/firewalld.sh
+source "$here/firewalld.sh"
+for tool in nft ufw firewalld dbus-daemon python3; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
 
 # dev1 and dev2 behind eth0, where the default route points; dev3 behind eth1; dev4 on eth0's
 # link but still on its factory subnet, where the desk host has no address.
@@ -215,9 +219,68 @@ for row in "${cases[@]}"; do
     "${shape}_down"
 done
 
-# A host firewall that accepts only what its connection tracking expects: the answers come from
-# the devices' own addresses, not from the broadcast address the request went to.
-on_desk nft -f - <<'EOF'
+# Host firewalls as users have them, on the desk host only, each with the README's line for it as
+# written there (its example network replaced by each of the lab's two). This machine's own rules
+# and configuration stay as they were.
+host_firewall() {
+    nft list ruleset 2>&1
+    sha256sum /etc/ufw/*.rules /etc/ufw/ufw.conf /etc/default/ufw 2>&1
+    find /etc/firewalld -type f -exec sha256sum {} + 2>&1
+}
+host_firewall_before=$(host_firewall)
+
+# A service on the desk's port 161 and one in the ephemeral range, and a host on eth0's link
+# that sends them datagrams from port 30718: from the devices' network and from outside it.
+inside=10.231.0.30 outside=10.233.0.30 open_port=40000
+lab_add_ns "$(lab_ns prober)"
+lab_attach prober 0 30 eth0
+lab_ip -n "$(lab_ns prober)" addr add "$outside/24" dev eth0
+lab_run desk "$work/services.log" python3 -u -c '
+import select, socket
+sockets = []
+for port in (161, 40000):
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.bind(("0.0.0.0", port))
+    sockets.append(s)
+while True:
+    for s in select.select(sockets, [], [])[0]:
+        _, sender = s.recvfrom(64)
+        print(s.getsockname()[1], sender[0], sender[1], flush=True)'
+lab_wait_udp_port desk 161
+lab_wait_udp_port desk "$open_port"
+# probe SOURCE PORT: a datagram from SOURCE's port 30718 to the desk's PORT.
+probe() {
+    lab_on prober python3 -c '
+import socket, sys
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind((sys.argv[1], 30718))
+s.sendto(b"probe", (sys.argv[2], int(sys.argv[3])))' "$1" "$(lab_desk_address)" "$2"
+}
+arrived() { grep -c "^$2 ${1//./\\.} 30718\$" "$work/services.log"; }
+# probe_all: to port 161 from inside and outside the devices' network, then to the ephemeral
+# port, which every rule lets in: once that arrived, the others would have too.
+probe_all() {
+    local marker
+    marker=$(($(arrived "$inside" "$open_port") + 1))
+    probe "$outside" 161 && probe "$inside" 161 && probe "$inside" "$open_port" &&
+        lab_wait_lines "$work/services.log" "^$open_port ${inside//./\\.} 30718\$" "$marker"
+}
+before_inside=$(arrived "$inside" 161)
+check "without a firewall a datagram from port 30718 reaches the desk's port 161" probe_all
+check "and it came from inside the devices' network" test "$(arrived "$inside" 161)" = $((before_inside + 1))
+
+ufw_copy=$work/ufw
+cp -a /etc/ufw "$ufw_copy"
+cp /etc/default/ufw "$ufw_copy/default"
+# ufw with its configuration in a private mount namespace: a copy of /etc/ufw and its defaults.
+ufw_on_desk() {
+    # shellcheck disable=SC2016 # the inner shell expands them
+    on_desk unshare --mount --propagation private bash -c \
+        'mount --bind "$0" /etc/ufw && mount --bind "$0/default" /etc/default/ufw && exec "$@"' \
+        "$ufw_copy" "$@"
+}
+nft_drop_up() {
+    on_desk nft -f - <<'EOF'
 table inet filter {
     chain input {
         type filter hook input priority filter; policy drop;
@@ -226,47 +289,97 @@ table inet filter {
     }
 }
 EOF
-start_program "$work/empty"
-pid=$!
-window=$(program_window "$pid")
-lab_wait_lines "$work/dev1.log" '^request from ' $(($(requests 1) + 1))
-# wgfind's second of listening is also the window's time to show a row that got through.
-on_desk "$wgfind" -t 1 >"$work/out" 2>"$work/err"
-check "a stateful firewall: wgfind finds nothing (status $?)" test ! -s "$work/out"
-check "and, writing to no terminal, says nothing" test ! -s "$work/err"
-check "and the window lists nothing" test "$(houses | wc -l)" = 0
-closes_cleanly "$pid" "$window" >/dev/null
-on_desk script -qec "'$wgfind' -t 0.5" /dev/null >"$work/tty.out"
-check "at a terminal wgfind says what to check" grep -q 'no device answered; see wgfind --diagnose' "$work/tty.out"
+}
+nft_reject_up() {
+    on_desk nft -f - <<'EOF'
+table inet filter {
+    chain input {
+        type filter hook input priority filter; policy accept;
+        ct state established,related accept
+        iif "lo" accept
+        reject
+    }
+}
+EOF
+}
+ufw_up() { ufw_on_desk ufw --force enable >/dev/null; }
+firewalld_up_on_desk() {
+    firewalld_up "$work/firewalld" ip netns exec "$(lab_ns desk)"
+    local status=$?
+    LAB_PIDS+=("${FIREWALLD_PIDS[@]}")
+    return $status
+}
+nft_apply() { on_desk bash -c "$1"; }
+ufw_apply() { ufw_on_desk bash -c "$1" >/dev/null; }
+firewalld_apply() { on_desk env DBUS_SYSTEM_BUS_ADDRESS="$FIREWALLD_BUS" bash -c "$1" >/dev/null; }
+flush_desk() { on_desk nft flush ruleset; }
 
-rule=$(sed -n 's/^ *\(nft add rule inet filter input udp sport 30718 accept\)$/\1/p' "$readme")
-check "the README gives the nftables rule" test -n "$rule"
-read -ra words <<<"$rule"
-on_desk "${words[@]}"
-start_program "$work/empty"
-pid=$!
-window=$(program_window "$pid")
-rows_shown 3
-check "with the README's rule the window finds the devices behind both adapters" \
-    test "$(houses | wc -l)" = 3
-closes_cleanly "$pid" "$window" >/dev/null
-on_desk "$wgfind" -t 1 >"$work/out"
-check "and so does wgfind" test "$(cut -f1 "$work/out" | sort)" = "$(host_list 1 2 3)"
-# The README's ufw line, as ufw would write it (a dry run changes nothing, here or in ufw's files).
-ufw_rule=$(sed -n 's/^ *\(ufw allow proto udp from .* port 30718\)$/\1/p' "$readme")
-read -ra words <<<"$ufw_rule"
-check "the README's ufw rule lets in UDP from source port 30718" \
-    bash -c "ip netns exec '$(lab_ns desk)' ufw --dry-run ${words[*]:1} |
-             grep -q -- '-p udp -s [0-9./]* --sport 30718 -j ACCEPT'"
-on_desk nft flush chain inet filter input
-on_desk nft add rule inet filter input ct state established,related accept
-on_desk nft add rule inet filter input udp dport 40001 accept
+# Each row: how the firewall comes up, how a line is applied, how it goes, the README's line
+# (a pattern that takes it as written), and whether port 161 stays open to the devices' network
+# with that line, as the README says.
+firewalls=(
+    "nftables, a chain with policy drop|nft_drop_up|nft_apply|flush_desk|nft [a-z]+ rule inet filter input ip saddr 192\.168\.1\.0/24 udp sport 30718 .*accept|closed"
+    "nftables, a chain that ends in a reject|nft_reject_up|nft_apply|flush_desk|nft [a-z]+ rule inet filter input ip saddr 192\.168\.1\.0/24 udp sport 30718 .*accept|closed"
+    "ufw, enabled|ufw_up|ufw_apply|flush_desk|ufw allow proto udp from 192\.168\.1\.0/24 port 30718 to any port 32768:60999|closed"
+    "firewalld, running|firewalld_up_on_desk|firewalld_apply|firewalld_down|firewall-cmd --add-rich-rule='rule family=\"ipv4\" source address=\"192\.168\.1\.0/24\" source-port port=\"30718\" protocol=\"udp\" accept'|open"
+)
+first=yes
+for row in "${firewalls[@]}"; do
+    IFS='|' read -r what up apply down pattern inside_161 <<<"$row"
+    line=$(grep -E "^ *$pattern\$" "$readme" | sed 's/^ *//')
+    check "$what: the README gives its line" test -n "$line"
+    "$up" || { check "$what: it comes up on the desk host" false; continue; }
+    on_desk "$wgfind" -t 1 >"$work/out" 2>"$work/err"
+    check "$what: without the README's line wgfind finds nothing" test ! -s "$work/out"
+    if [ "$first" = yes ]; then
+        check "and, writing to no terminal, says nothing" test ! -s "$work/err"
+        on_desk script -qec "'$wgfind' -t 0.5" /dev/null >"$work/tty.out"
+        check "at a terminal wgfind says what to check" \
+            grep -q 'no device answered; see wgfind --diagnose' "$work/tty.out"
+        first=no
+    fi
+    for subnet in "${LAB_SUBNETS[@]}"; do
+        check "$what: the README's line applies for $subnet.0/24" \
+            "$apply" "${line//192.168.1.0\/24/$subnet.0/24}"
+    done
+    start_program "$work/empty"
+    pid=$!
+    window=$(program_window "$pid")
+    rows_shown 3
+    check "$what: with the README's line the window finds the devices behind both adapters" \
+        test "$(houses | wc -l)" = 3
+    closes_cleanly "$pid" "$window" >/dev/null
+    on_desk "$wgfind" -t 1 >"$work/out"
+    check "$what: and so does wgfind" test "$(cut -f1 "$work/out" | sort)" = "$(host_list 1 2 3)"
+
+    before_outside=$(arrived "$outside" 161)
+    before_inside=$(arrived "$inside" 161)
+    check "$what: a datagram from port 30718 reaches the ephemeral range" probe_all
+    check "$what: but not port 161 from outside the devices' network" \
+        test "$(arrived "$outside" 161)" = "$before_outside"
+    if [ "$inside_161" = open ]; then
+        check "$what: port 161 stays open from the devices' network, as the README says" \
+            test "$(arrived "$inside" 161)" = $((before_inside + 1))
+    else
+        check "$what: nor from the devices' network" test "$(arrived "$inside" 161)" = "$before_inside"
+    fi
+    "$down"
+    flush_desk
+done
+check "this machine's own firewall and its configuration are as they were" \
+    test "$(host_firewall)" = "$host_firewall_before"
+
+# The narrowest opening, for scripts: one port, searched from with --source-port.
+nft_drop_up
+rule=$(grep -E '^ *nft insert rule .* udp dport 40001 accept$' "$readme" | sed 's/^ *//')
+check "the README gives the rule for one destination port" test -n "$rule"
+for subnet in "${LAB_SUBNETS[@]}"; do nft_apply "${rule//192.168.1.0\/24/$subnet.0/24}"; done
 on_desk "$wgfind" -t 1 --source-port 40001 >"$work/out"
-check "a rule for one destination port and wgfind --source-port on it find the devices" \
+check "that rule and wgfind --source-port on it find the devices" \
     test "$(cut -f1 "$work/out" | sort)" = "$(host_list 1 2 3)"
 on_desk "$wgfind" -t 1 >"$work/out"
 check "while without --source-port the same rule lets nothing in" test ! -s "$work/out"
-on_desk nft delete table inet filter
+flush_desk
 
 lab_simulator desk "$work/holder.log" --port 40001
 on_desk "$wgfind" -t 0 -P 40001 >/dev/null 2>"$work/inuse.err"
