@@ -3,6 +3,7 @@
 #include "Diagnosis.h"
 
 #include "BroadcastPlan.h"
+#include "DiscoveryDatagram.h"
 #include "NetworkInterfaces.h"
 #include "SocketPlatform.h"
 
@@ -92,8 +93,9 @@ bool Diagnose(std::ostream& out) {
     else
         out << "This system sends each request once, where its routes lead.\n";
     DescribeRoute(out, interfaces, route, plan);
-    out << "Hint: a firewall must let the answers in: allow UDP from source port 30718.\n"
-           "Hint: a device on a subnet this machine has no address in cannot answer; give an\n"
+    out << "Hint: a firewall must let the answers in: allow UDP from source port "
+        << wg::DiscoveryPort << ".\n"
+        << "Hint: a device on a subnet this machine has no address in cannot answer; give an\n"
            "adapter an address there, e.g. ip addr add 192.168.1.2/24 dev eth0.\n";
     return !plan.Sends.empty();
 }

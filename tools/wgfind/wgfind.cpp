@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "Diagnosis.h"
+#include "DiscoveryDatagram.h"
 #include "DiscoverySocket.h"
 #include "FindOptions.h"
 #include "Interrupts.h"
@@ -178,8 +179,8 @@ int Find(const TFindOptions& options) {
         return Found;
     // A person at a terminal gets a pointer; a script sees only the status, as ever.
     if (StandardErrorIsTerminal())
-        std::cerr << "wgfind: no device answered; see wgfind --diagnose, let UDP from source port "
-                     "30718 through the firewall, or try wgfind -e.\n";
+        std::cerr << "wgfind: no device answered; see wgfind --diagnose, or let UDP from "
+                  << "source port " << wg::DiscoveryPort << " through the firewall.\n";
     return NoneFound;
 }
 

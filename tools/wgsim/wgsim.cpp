@@ -15,6 +15,7 @@
 #include <iostream>
 #include <optional>
 #include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -50,7 +51,8 @@ std::optional<int> ParseOptions(int argc, char** argv, TOptions& options) {
            "version carried in bytes 8 to 11 of the reply (default 1.0.0.0)")
         ->type_name("A.B.C.D");
     AddWholeNumber(app, "-p,--port", options.Listen.Port, std::uint16_t{1}, std::uint16_t{65535},
-                   "UDP port to listen on, 1 to 65535 (default 30718)")
+                   "UDP port to listen on, 1 to 65535 (default " +
+                       std::to_string(wg::DiscoveryPort) + ")")
         ->type_name("N");
     app.add_option_function<std::string>(
            "-b,--bind",
