@@ -51,7 +51,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 if [ -n "$quiet_firewalld" ]; then
     rm -f /usr/sbin/policy-rc.d
-    deb-systemd-helper disable firewalld.service >/dev/null 2>&1 || true
+    if command -v systemctl >/dev/null; then systemctl disable --quiet firewalld.service; fi
 fi
 if ! dpkg-checkbuilddeps 2>/dev/null; then
     echo "Installing the Build-Depends of debian/control"
