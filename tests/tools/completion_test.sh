@@ -12,7 +12,19 @@ if [ ! -f /usr/share/bash-completion/bash_completion ]; then
     echo "SKIP: bash-completion is not installed"
     exit 77
 fi
-interfaces=$(cd /sys/class/net && printf '%s\n' * | sort | xargs)
+# The interfaces offered are the machine's. The test makes its own in a network namespace of its
+# own, so that what it expects is known and other tests' adapters coming and going change nothing.
+if [ -z "${WG_COMPLETION_OWN_NETWORK:-}" ]; then
+    # /sys shows the network of the namespace that mounts it.
+    own_network=(unshare --map-root-user --net --mount)
+    if ! "${own_network[@]}" mount -t sysfs sysfs /sys 2>/dev/null; then
+        echo "SKIP: no network namespace of its own can be made here"
+        exit 77
+    fi
+    exec env WG_COMPLETION_OWN_NETWORK=1 "${own_network[@]}" bash "$0" "$@"
+fi
+mount -t sysfs sysfs /sys && ip link add eth7 type veth peer name wgdesk0 || exit 1
+interfaces="eth7 lo wgdesk0"
 cases=(
     "an option by the start of its name|wgfind --ea|--each-interface"
     "interfaces after -I|wgfind -I |$interfaces"
