@@ -249,6 +249,22 @@ lab_wait_lines() {
     return 1
 }
 
+# lab_wait_exit PID [SECONDS]: waits for a child to end, for at most SECONDS (10); returns its
+# status, or 124 when it had to be killed.
+lab_wait_exit() {
+    local i
+    for ((i = 0; i < ${2:-10} * 20; i++)); do
+        kill -0 "$1" 2>/dev/null || {
+            wait "$1"
+            return
+        }
+        sleep 0.05
+    done
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+    return 124
+}
+
 # lab_wait_udp_port HOST PORT [free]: waits until a UDP port is bound in a host's namespace, or
 # with `free` until it is not.
 lab_wait_udp_port() {

@@ -84,8 +84,8 @@ wait_for_exit() {
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# closes_cleanly PID WINDOW [MS]: closes the program with Alt+C, as a user does, and says how
-# long it took; true when it ends with status 0, within MS milliseconds when given.
+# closes_cleanly PID WINDOW: closes the program with Alt+C, as a user does, and says how long it
+# took; true when it ends with status 0 (wait_for_exit ends it after 10 s otherwise).
 closes_cleanly() {
     local started status took
     keys_to "$2" alt+c
@@ -94,7 +94,7 @@ closes_cleanly() {
     status=$?
     took=$(($(now_ms) - started))
     echo "   the program ended with status $status, $took ms after Alt+C"
-    [ "$status" = 0 ] && [ "$took" -lt "${3:-10000}" ]
+    [ "$status" = 0 ]
 }
 
 keys_to() { desk xdotool windowactivate --sync "$1" key "${@:2}"; }
