@@ -51,7 +51,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 if [ -n "$quiet_firewalld" ]; then
     rm -f /usr/sbin/policy-rc.d
-    if command -v systemctl >/dev/null; then systemctl disable --quiet firewalld.service; fi
+    if command -v systemctl >/dev/null; then
+        systemctl disable --quiet firewalld.service ||
+            echo "setup: firewalld could not be disabled; it may start at the next boot" >&2
+    fi
 fi
 if ! dpkg-checkbuilddeps 2>/dev/null; then
     echo "Installing the Build-Depends of debian/control"
