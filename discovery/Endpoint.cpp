@@ -6,7 +6,7 @@
 
 namespace wg {
 
-std::string FormatAddress(const std::array<std::uint8_t, 4>& address) {
+std::string FormatAddress(const TAddress& address) {
     std::string text;
     for (std::size_t i = 0; i < address.size(); ++i) {
         if (i > 0)

@@ -22,7 +22,7 @@ struct TEndpoint {
 };
 
 // Dotted decimal, without leading zeros.
-std::string FormatAddress(const std::array<std::uint8_t, 4>& address);
+std::string FormatAddress(const TAddress& address);
 
 // "ADDRESS:PORT".
 std::string FormatEndpoint(const TEndpoint& endpoint);

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
+#include "Endpoint.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -14,9 +16,9 @@ namespace wg {
 struct TNetworkInterface {
     std::string Name;
     unsigned Index = 0;
-    std::array<std::uint8_t, 4> Address{};
+    TAddress Address{};
     // Set when the interface can broadcast.
-    std::optional<std::array<std::uint8_t, 4>> Broadcast;
+    std::optional<TAddress> Broadcast;
     // Of the address's subnet.
     unsigned PrefixLength = 32;
     bool Up = false;

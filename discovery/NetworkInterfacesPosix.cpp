@@ -19,14 +19,14 @@ namespace wg {
 
 namespace {
 
-std::array<std::uint8_t, 4> AddressBytes(const sockaddr* address) {
-    std::array<std::uint8_t, 4> bytes{};
+TAddress AddressBytes(const sockaddr* address) {
+    TAddress bytes{};
     std::memcpy(bytes.data(), &reinterpret_cast<const sockaddr_in*>(address)->sin_addr,
                 bytes.size());
     return bytes;
 }
 
-unsigned PrefixLength(const std::array<std::uint8_t, 4>& mask) {
+unsigned PrefixLength(const TAddress& mask) {
     unsigned length = 0;
     for (const std::uint8_t byte : mask)
         length += static_cast<unsigned>(std::popcount(byte));

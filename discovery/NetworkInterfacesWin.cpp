@@ -54,7 +54,7 @@ std::vector<TNetworkInterface> ListIPv4Interfaces() {
             if (!found.Loopback && !pointToPoint) {
                 const unsigned prefix = found.PrefixLength;
                 const std::uint32_t host = prefix >= 32 ? 0 : 0xFFFFFFFFu >> prefix;
-                std::array<std::uint8_t, 4> broadcast = found.Address;
+                TAddress broadcast = found.Address;
                 for (int i = 0; i < 4; ++i)
                     broadcast[i] |= static_cast<std::uint8_t>(host >> (24 - 8 * i));
                 found.Broadcast = broadcast;

@@ -57,7 +57,7 @@ TEndpoint TUDPSocket::LocalEndpoint() const {
 }
 
 void TUDPSocket::EnableBroadcast() {
-    // All bits set rather than 1, as the socket has always done.
+    // Any value but 0 allows broadcasting; all bits set is the one value passed on every platform.
     const int permission = -1;
     if (::setsockopt(Socket, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&permission),
                      sizeof permission) != 0)

@@ -2,11 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "UDPServer.h"
 
-#include "BoundedQueue.h"
-
 TUDPServer::TUDPServer(const wg::TEndpoint& requestDestination, QObject* parent)
     : QObject(parent)
-    , Queue(std::make_unique<wg::TEntryQueue>())
     , Socket([this](wg::TDiscoveryEntry&& entry, const wg::TVersion&,
                     unsigned) { UDPRead(std::move(entry)); },
              wg::TDiscoveryOptions{requestDestination}) {
@@ -30,12 +27,12 @@ void TUDPServer::SendRequest() {
 
 void TUDPServer::Close() {
     Socket.Close();
-    Queue->Close();
+    Queue.Close();
     DeliveryDue.stop();
 }
 
 void TUDPServer::UDPRead(wg::TDiscoveryEntry&& entry) {
-    if (Queue->Push(std::move(entry)))
+    if (Queue.Push(std::move(entry)))
         QMetaObject::invokeMethod(this, &TUDPServer::DeliverPending, Qt::QueuedConnection);
 }
 
@@ -48,10 +45,10 @@ void TUDPServer::DeliverPending() {
             DeliveryDue.start(ceil<milliseconds>(DeliveryInterval - since));
         return;
     }
-    const std::vector<wg::TDiscoveryEntry> arrived = Queue->Take();
+    const std::vector<wg::TDiscoveryEntry> arrived = Queue.Take();
     if (arrived.empty())
         return;
     LastDelivery = steady_clock::now();
     emit EntriesReceived(arrived);
-    Behind = arrived.size() > 1 || Queue->HasPending();
+    Behind = arrived.size() > 1 || Queue.HasPending();
 }

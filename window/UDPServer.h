@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include <chrono>
-#include <memory>
 #include <vector>
 
 // The window's discovery socket. Replies decoded on the listener thread are re-posted to the
@@ -40,8 +39,8 @@ private:
     void UDPRead(wg::TDiscoveryEntry&& entry);
     void DeliverPending();
 
-    // Held apart so that the window's sources see none of the queue's locking.
-    std::unique_ptr<wg::TEntryQueue> Queue;
+    // Declared before the socket, whose listener fills it: it outlives the listener.
+    wg::TEntryQueue Queue;
     wg::TDiscoverySocket Socket;
     QTimer DeliveryDue;
     std::chrono::steady_clock::time_point LastDelivery;

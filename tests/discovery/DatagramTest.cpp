@@ -28,7 +28,7 @@ TEST(DecodeReply, RequestEchoIsNotAReply) {
 }
 
 struct VersionCase {
-    std::array<std::uint8_t, 4> Bytes;
+    wg::TVersion Bytes;
     const char* Text;
 };
 

@@ -91,8 +91,8 @@ TEST_F(DiscoverySocketTest, BurstArrivesCompleteAndInOrder) {
     constexpr std::size_t Wave = 200;
     std::vector<TDiscoveryEntry> expected;
     for (std::size_t i = 0; i < Count; ++i) {
-        const std::array<std::uint8_t, 4> version{0, 0, static_cast<std::uint8_t>(i >> 8),
-                                                  static_cast<std::uint8_t>(i)};
+        const wg::TVersion version{0, 0, static_cast<std::uint8_t>(i >> 8),
+                                   static_cast<std::uint8_t>(i)};
         Peer.Send(ProgramOnLoopback(), 16, version);
         expected.push_back({"127.0.0.1", wg::VersionText(version)});
         if ((i + 1) % Wave == 0) {

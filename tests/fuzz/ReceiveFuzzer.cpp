@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr std::array<std::uint8_t, 4> Loopback{127, 0, 0, 1};
-constexpr std::array<std::uint8_t, 4> MarkerLoopback{127, 0, 0, 2};
+constexpr wg::TAddress Loopback{127, 0, 0, 1};
+constexpr wg::TAddress MarkerLoopback{127, 0, 0, 2};
 constexpr std::array<std::byte, wg::DiscoveryReplySize> Marker{};
 
 struct TRig {

@@ -13,7 +13,7 @@
 // A device on loopback: takes the program's request and answers with what the test asks for.
 class TLoopbackPeer {
 public:
-    static constexpr std::array<std::uint8_t, 4> Loopback{127, 0, 0, 1};
+    static constexpr wg::TAddress Loopback{127, 0, 0, 1};
 
     TLoopbackPeer() { Socket.Bind({Loopback, 0}); }
 

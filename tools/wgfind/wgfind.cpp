@@ -177,7 +177,7 @@ int Find(const TFindOptions& options) {
         return 128 + InterruptSignal();
     if (presence ? presence->EverSeen() : printer.Printed() > 0)
         return Found;
-    // A person at a terminal gets a pointer; a script sees only the status, as ever.
+    // A person at a terminal gets a pointer; a script sees only the status, which is its contract.
     if (StandardErrorIsTerminal())
         std::cerr << "wgfind: no device answered; see wgfind --diagnose, or let UDP from "
                   << "source port " << wg::DiscoveryPort << " through the firewall.\n";

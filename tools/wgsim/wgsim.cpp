@@ -109,8 +109,6 @@ void Answer(wg::TUDPSocket& socket, std::span<const std::byte> reply, const wg::
     }
 }
 
-} // namespace
-
 // Only the discovery request itself is answered: answering anything else, a reply of another
 // device included, lets two devices keep each other busy.
 bool IsRequest(std::span<const std::byte> payload) {
@@ -151,6 +149,8 @@ private:
     unsigned Interface = 0;
     std::optional<wg::TAddress> SubnetBroadcast;
 };
+
+} // namespace
 
 int main(int argc, char** argv) {
     wg::cli::OpenStandardStreams();
