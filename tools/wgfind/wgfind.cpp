@@ -88,7 +88,7 @@ template <typename TOperation> void Doing(const std::string& action, TOperation&
     }
 }
 
-// How a failed send is told: "send through eth0 from 10.0.0.2 to 255.255.255.255:30718", or
+// How a failed send is told: "send through eth0 from 10.0.0.2 to" the broadcast destination, or
 // without the adapter for the send that follows the routes.
 std::string SendAction(const wg::TBroadcastSend* send) {
     std::string action = "send ";
