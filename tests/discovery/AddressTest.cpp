@@ -23,14 +23,12 @@ void PrintTo(const AddressCase& addressCase, std::ostream* out) {
 class AddressText : public testing::TestWithParam<AddressCase> {};
 
 TEST_P(AddressText, IsFourDecimalNumbersToTwoHundredFiftyFiveAndNothingElse) {
-    EXPECT_EQ(wg::ParseAddress(GetParam().Text), GetParam().Expected) << GetParam().Text;
-}
-
-TEST_P(AddressText, ReadsBackAsItIsShown) {
     const auto& expected = GetParam().Expected;
-    if (!expected)
-        GTEST_SKIP() << "not an address";
-    EXPECT_EQ(wg::ParseAddress(wg::FormatAddress(*expected)), expected);
+    EXPECT_EQ(wg::ParseAddress(GetParam().Text), expected) << GetParam().Text;
+    // What is taken reads back from the text the program shows for it.
+    if (expected) {
+        EXPECT_EQ(wg::ParseAddress(wg::FormatAddress(*expected)), expected);
+    }
 }
 
 // Leading zeros are decimal, as the program shows addresses, never octal as inet_aton reads them.
