@@ -279,29 +279,22 @@ ufw_on_desk() {
         'mount --bind "$0" /etc/ufw && mount --bind "$0/default" /etc/default/ufw && exec "$@"' \
         "$ufw_copy" "$@"
 }
-nft_drop_up() {
-    on_desk nft -f - <<'EOF'
+# nft_input POLICY [LAST]: Debian's inet filter table, whose input chain lets in what connection
+# tracking expects and loopback, then ends in LAST, if any, and POLICY.
+nft_input() {
+    on_desk nft -f - <<EOF
 table inet filter {
     chain input {
-        type filter hook input priority filter; policy drop;
+        type filter hook input priority filter; policy $1;
         ct state established,related accept
         iif "lo" accept
+        ${2:-}
     }
 }
 EOF
 }
-nft_reject_up() {
-    on_desk nft -f - <<'EOF'
-table inet filter {
-    chain input {
-        type filter hook input priority filter; policy accept;
-        ct state established,related accept
-        iif "lo" accept
-        reject
-    }
-}
-EOF
-}
+nft_drop_up() { nft_input drop; }
+nft_reject_up() { nft_input accept reject; }
 ufw_up() { ufw_on_desk ufw --force enable >/dev/null; }
 firewalld_up_on_desk() {
     firewalld_up "$work/firewalld" ip netns exec "$(lab_ns desk)"
