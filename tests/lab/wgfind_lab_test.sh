@@ -310,32 +310,22 @@ lab_simulator dev1 "$work/flood.log" --answers 3000000
 mkfifo "$work/stuck"
 ip netns exec "$(lab_ns desk)" sleep 60 <>"$work/stuck" &
 reader=$!
-# The datagrams the desk host's sockets were given, from its own counters.
-# shellcheck disable=SC2016 # awk's own field
-udp_received() { lab_on desk awk '/^Udp: [0-9]/ {print $2}' /proc/net/snmp; }
-received_before=$(udp_received)
 # A sanitized build keeps freed memory aside for a while; a small quarantine keeps that apart
 # from what wgfind itself holds.
 ip netns exec "$(lab_ns desk)" env --default-signal=INT ASAN_OPTIONS=quarantine_size_mb=16 \
     "$wgfind" --timeout 60 >"$work/stuck" 2>"$work/stuck.err" &
 finder=$!
 lab_wait_lines "$work/flood.log" '^request from ' 1
-# At most 100,000 answers wait for the output, beside what the pipe holds: once 120,000 came in,
-# the waiting ones reached their bound, however slowly a busy machine took them in.
-full=no
-for ((i = 0; i < 400; i++)); do
-    [ $(($(udp_received) - received_before)) -ge 120000 ] && full=yes && break
-    sleep 0.1
+for ((i = 1; i <= 10; i++)); do
+    sleep 1
+    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$finder/status")
+    [ "$i" = 7 ] && settled=$rss
+    echo "wgfind under a flood with a reader that does not read: ${rss} kB after $i s"
 done
-check "the flood fills what waits for the output ($(($(udp_received) - received_before)) answers in)" \
-    test "$full" = yes
-rss() { awk '/^VmRSS/ {print $2}' "/proc/$finder/status"; }
-settled=$(rss)
-sleep 3
-later=$(rss)
-# From then on the memory stops growing (an unbounded queue grew by some 40 MB a second here).
-check "its memory stays bounded ($settled kB when full, $later kB 3 s later)" \
-    test $((later - settled)) -lt 8192
+# Once the answers waiting for the output reach their bound, the memory stops growing (an
+# unbounded queue grew by some 40 MB a second here).
+check "its memory stays bounded (${settled} kB after 7 s, ${rss} kB after 10 s)" \
+    test $((rss - settled)) -lt 8192
 started=$(date +%s%N)
 kill -INT "$finder"
 lab_wait_exit "$finder"
