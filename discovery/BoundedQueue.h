@@ -2,8 +2,6 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "DiscoveryDatagram.h"
-
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -89,8 +87,5 @@ private:
     bool ConsumerTold = false;
     bool Closed = false;
 };
-
-// What the window takes: the entries, with no bound of their own (the list has its capacity).
-using TEntryQueue = TBoundedQueue<TDiscoveryEntry>;
 
 } // namespace wg

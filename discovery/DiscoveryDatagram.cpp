@@ -22,13 +22,6 @@ std::string VersionText(const TVersion& version) {
     return std::string(VersionPrefix) + FormatAddress(version);
 }
 
-std::optional<TVersion> ParseVersionText(std::string_view text) {
-    if (!text.starts_with(VersionPrefix))
-        return std::nullopt;
-    // The version's four numbers are written as an address's are.
-    return ParseAddress(text.substr(VersionPrefix.size()));
-}
-
 std::optional<TVersion> ReplyVersion(std::span<const std::byte> payload) {
     if (payload.size() != DiscoveryReplySize)
         return std::nullopt;
@@ -48,6 +41,10 @@ std::optional<TDiscoveryEntry> DecodeReply(std::span<const std::byte> payload,
 
 TDiscoveryEntry EntryOf(std::string_view senderAddress, const TVersion& version) {
     return {std::string(senderAddress), VersionText(version)};
+}
+
+TDiscoveryEntry EntryOf(const TDeviceReply& reply) {
+    return EntryOf(FormatAddress(reply.Host), reply.Version);
 }
 
 } // namespace wg

@@ -34,6 +34,14 @@ struct TDiscoveryEntry {
 // A device's version: the four numbers that bytes 8 to 11 of its reply carry.
 using TVersion = std::array<std::uint8_t, 4>;
 
+// A reply as the listener decoded it; its texts are made only where they are shown.
+struct TDeviceReply {
+    TAddress Host;
+    TVersion Version;
+
+    friend bool operator==(const TDeviceReply&, const TDeviceReply&) = default;
+};
+
 // A reply carrying the version. A device's reply is DiscoveryReplySize long; other sizes play
 // a malformed device.
 std::vector<std::byte> EncodeReply(const TVersion& version, std::size_t size = DiscoveryReplySize);
@@ -41,14 +49,12 @@ std::vector<std::byte> EncodeReply(const TVersion& version, std::size_t size = D
 // The version as the list shows it: "WrenGate vA.B.C.D".
 std::string VersionText(const TVersion& version);
 
-// The numbers of a text that VersionText made, or nothing for any other text.
-std::optional<TVersion> ParseVersionText(std::string_view text);
-
 // The version one received datagram carries, or nothing when it is not a reply.
 std::optional<TVersion> ReplyVersion(std::span<const std::byte> payload);
 
 // The entry of a reply with that version from that sender.
 TDiscoveryEntry EntryOf(std::string_view senderAddress, const TVersion& version);
+TDiscoveryEntry EntryOf(const TDeviceReply& reply);
 
 // Turns one received datagram into an entry, or nothing when it is not a reply.
 // The host is the sender's address as the socket reported it, never anything from the payload.

@@ -29,8 +29,8 @@ struct TDiscoverySocket::TListener {
     std::thread Thread;
 };
 
-TDiscoverySocket::TDiscoverySocket(TEntryHandler onEntry, const TDiscoveryOptions& options)
-    : OnEntry(std::move(onEntry))
+TDiscoverySocket::TDiscoverySocket(TReplyHandler onReply, const TDiscoveryOptions& options)
+    : OnReply(std::move(onReply))
     , Options(options)
     , Parts(std::make_unique<TListener>()) {}
 
@@ -113,8 +113,7 @@ void TDiscoverySocket::Listen() {
                 continue;
             const std::span payload(buffer.data(), received->Size);
             if (const std::optional<TVersion> version = ReplyVersion(payload))
-                OnEntry(EntryOf(FormatAddress(received->Sender.Address), *version), *version,
-                        received->Interface);
+                OnReply({received->Sender.Address, *version}, received->Interface);
         } catch (...) {
             // A listener error only costs the datagram in hand; nothing is ever reported.
         }

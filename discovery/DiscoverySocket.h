@@ -27,11 +27,9 @@ class TDiscoverySocket {
 public:
     // Runs on the listener thread, once per accepted reply, in receive order, with the index of
     // the interface the reply arrived on (0 unless the options ask for it).
-    // The entry comes with the version's numbers it was made from.
-    using TEntryHandler =
-        std::function<void(TDiscoveryEntry&&, const TVersion&, unsigned arrivalInterface)>;
+    using TReplyHandler = std::function<void(const TDeviceReply&, unsigned arrivalInterface)>;
 
-    explicit TDiscoverySocket(TEntryHandler onEntry, const TDiscoveryOptions& options = {});
+    explicit TDiscoverySocket(TReplyHandler onReply, const TDiscoveryOptions& options = {});
     ~TDiscoverySocket();
     TDiscoverySocket(const TDiscoverySocket&) = delete;
     TDiscoverySocket& operator=(const TDiscoverySocket&) = delete;
@@ -57,7 +55,7 @@ private:
     // The request goes to the limited broadcast, not to a destination a test chose.
     bool Broadcasts() const;
 
-    TEntryHandler OnEntry;
+    TReplyHandler OnReply;
     TDiscoveryOptions Options;
     TEndpoint Local;
     std::unique_ptr<TListener> Parts;

@@ -16,7 +16,7 @@ THostListModel::THostListModel(QObject* parent, std::size_t capacity)
 
 void THostListModel::Clear() {
     beginResetModel();
-    std::vector<TRow>().swap(Rows);
+    std::vector<wg::TDeviceReply>().swap(Rows);
     endResetModel();
 #ifdef __GLIBC__
     // glibc keeps freed blocks below its mapping threshold inside the process; hand them back.
@@ -24,33 +24,26 @@ void THostListModel::Clear() {
 #endif
 }
 
-void THostListModel::Append(std::span<const wg::TDiscoveryEntry> entries) {
-    const std::size_t room = std::min(entries.size(), Capacity - Rows.size());
-    std::vector<TRow> arrived;
-    arrived.reserve(room);
-    for (const wg::TDiscoveryEntry& entry : entries) {
-        if (arrived.size() == room)
-            break;
-        const auto host = wg::ParseAddress(entry.Host);
-        const auto version = wg::ParseVersionText(entry.Version);
-        if (host && version)
-            arrived.push_back({*host, *version});
-    }
-    if (arrived.empty())
+void THostListModel::Append(std::span<const wg::TDeviceReply> replies) {
+    const std::size_t room = std::min(replies.size(), Capacity - Rows.size());
+    if (room == 0)
         return;
     const int first = rowCount();
-    beginInsertRows({}, first, first + static_cast<int>(arrived.size()) - 1);
-    Rows.insert(Rows.end(), arrived.begin(), arrived.end());
+    beginInsertRows({}, first, first + static_cast<int>(room) - 1);
+    Rows.insert(Rows.end(), replies.begin(), replies.begin() + static_cast<std::ptrdiff_t>(room));
     endInsertRows();
 }
 
+const wg::TDeviceReply& THostListModel::Reply(int row) const {
+    return Rows[static_cast<std::size_t>(row)];
+}
+
 wg::TDiscoveryEntry THostListModel::Entry(int row) const {
-    const TRow& at = Rows[static_cast<std::size_t>(row)];
-    return {wg::FormatAddress(at.Host), wg::VersionText(at.Version)};
+    return wg::EntryOf(Reply(row));
 }
 
 QString THostListModel::VTSGetText(int row, int column) const {
-    const TRow& at = Rows[static_cast<std::size_t>(row)];
+    const wg::TDeviceReply& at = Reply(row);
     return QString::fromStdString(column == HostColumn ? wg::FormatAddress(at.Host)
                                                        : wg::VersionText(at.Version));
 }

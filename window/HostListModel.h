@@ -23,9 +23,9 @@ public:
     explicit THostListModel(QObject* parent, std::size_t capacity = DefaultCapacity);
 
     void Clear();
-    // Entries beyond the capacity are dropped until the next Clear, and so is an entry whose
-    // texts the listener's decoder cannot have made.
-    void Append(std::span<const wg::TDiscoveryEntry> entries);
+    // Replies beyond the capacity are dropped until the next Clear.
+    void Append(std::span<const wg::TDeviceReply> replies);
+    const wg::TDeviceReply& Reply(int row) const;
     wg::TDiscoveryEntry Entry(int row) const;
 
     QString VTSGetText(int row, int column) const;
@@ -38,15 +38,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    // A row as the reply carried it; its texts are made when asked for, by the same formatter
-    // the listener used.
-    struct TRow {
-        wg::TAddress Host;
-        wg::TVersion Version;
-    };
-
     std::size_t Capacity;
     // A million rows live in one allocation of 8 bytes a row, so that emptying a full list takes
-    // no time worth noticing and leaves nothing scattered behind.
-    std::vector<TRow> Rows;
+    // no time worth noticing and leaves nothing scattered behind; a row's texts are made when
+    // they are shown.
+    std::vector<wg::TDeviceReply> Rows;
 };

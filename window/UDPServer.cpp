@@ -2,10 +2,11 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "UDPServer.h"
 
-TUDPServer::TUDPServer(const wg::TEndpoint& requestDestination, QObject* parent)
+TUDPServer::TUDPServer(const wg::TEndpoint& requestDestination, std::size_t mostWaiting,
+                       QObject* parent)
     : QObject(parent)
-    , Socket([this](wg::TDiscoveryEntry&& entry, const wg::TVersion&,
-                    unsigned) { UDPRead(std::move(entry)); },
+    , Queue(mostWaiting)
+    , Socket([this](const wg::TDeviceReply& reply, unsigned) { UDPRead(reply); },
              wg::TDiscoveryOptions{requestDestination}) {
     DeliveryDue.setSingleShot(true);
     connect(&DeliveryDue, &QTimer::timeout, this, &TUDPServer::DeliverPending);
@@ -31,8 +32,8 @@ void TUDPServer::Close() {
     DeliveryDue.stop();
 }
 
-void TUDPServer::UDPRead(wg::TDiscoveryEntry&& entry) {
-    if (Queue.Push(std::move(entry)))
+void TUDPServer::UDPRead(const wg::TDeviceReply& reply) {
+    if (Queue.Push(wg::TDeviceReply(reply)))
         QMetaObject::invokeMethod(this, &TUDPServer::DeliverPending, Qt::QueuedConnection);
 }
 
@@ -45,10 +46,10 @@ void TUDPServer::DeliverPending() {
             DeliveryDue.start(ceil<milliseconds>(DeliveryInterval - since));
         return;
     }
-    const std::vector<wg::TDiscoveryEntry> arrived = Queue.Take();
+    const std::vector<wg::TDeviceReply> arrived = Queue.Take();
     if (arrived.empty())
         return;
     LastDelivery = steady_clock::now();
-    emit EntriesReceived(arrived);
+    emit RepliesReceived(arrived);
     Behind = arrived.size() > 1 || Queue.HasPending();
 }

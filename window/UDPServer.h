@@ -22,7 +22,8 @@ public:
     // processor the listener needs to keep up.
     static constexpr std::chrono::milliseconds DeliveryInterval{16};
 
-    TUDPServer(const wg::TEndpoint& requestDestination, QObject* parent);
+    // At most `mostWaiting` replies wait for the UI; those beyond are dropped and counted.
+    TUDPServer(const wg::TEndpoint& requestDestination, std::size_t mostWaiting, QObject* parent);
     ~TUDPServer() override;
 
     void Open();
@@ -31,16 +32,18 @@ public:
     void Close();
 
     wg::TEndpoint LocalEndpoint() const { return Socket.LocalEndpoint(); }
+    // Replies dropped because `mostWaiting` were waiting for the UI.
+    std::size_t Dropped() const { return Queue.Dropped(); }
 
 signals:
-    void EntriesReceived(const std::vector<wg::TDiscoveryEntry>& entries);
+    void RepliesReceived(const std::vector<wg::TDeviceReply>& replies);
 
 private:
-    void UDPRead(wg::TDiscoveryEntry&& entry);
+    void UDPRead(const wg::TDeviceReply& reply);
     void DeliverPending();
 
     // Declared before the socket, whose listener fills it: it outlives the listener.
-    wg::TEntryQueue Queue;
+    wg::TBoundedQueue<wg::TDeviceReply> Queue;
     wg::TDiscoverySocket Socket;
     QTimer DeliveryDue;
     std::chrono::steady_clock::time_point LastDelivery;

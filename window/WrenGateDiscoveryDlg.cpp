@@ -61,7 +61,7 @@ void TWrenGateDiscoveryDialog::CreateComponents(const wg::TEndpoint& requestDest
         // Enter presses the focused button, and only that one.
         button->setAutoDefault(true);
 
-    UDPServer = new TUDPServer(requestDestination, this);
+    UDPServer = new TUDPServer(requestDestination, THostListModel::DefaultCapacity, this);
     Browser = new TBrowserHandOff(this);
 
     // The components go by their design names, for tests and tools that look inside.
@@ -87,7 +87,7 @@ void TWrenGateDiscoveryDialog::BindComponents() {
             [this] { Guarded([this] { actConnectExecute(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &TWrenGateDiscoveryDialog::btnCancelClick);
     connect(Browser, &TBrowserHandOff::Failed, this, &ShowOpenFailedBox);
-    connect(UDPServer, &TUDPServer::EntriesReceived, this, &TWrenGateDiscoveryDialog::EntrySink);
+    connect(UDPServer, &TUDPServer::RepliesReceived, this, &TWrenGateDiscoveryDialog::EntrySink);
     // The command states follow the selection when the event loop goes idle, as after every
     // batch of input, rather than on each of the many signals that can change it.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -115,8 +115,8 @@ void TWrenGateDiscoveryDialog::StartSearch() {
     UDPServer->SendRequest();
 }
 
-void TWrenGateDiscoveryDialog::EntrySink(std::span<const wg::TDiscoveryEntry> entries) {
-    EntryList->Append(entries);
+void TWrenGateDiscoveryDialog::EntrySink(std::span<const wg::TDeviceReply> replies) {
+    EntryList->Append(replies);
 }
 
 void TWrenGateDiscoveryDialog::UpdateCommandStates() {

@@ -42,7 +42,7 @@ public:
     ~TWrenGateDiscoveryDialog() override;
 
     void StartSearch();
-    void EntrySink(std::span<const wg::TDiscoveryEntry> entries);
+    void EntrySink(std::span<const wg::TDeviceReply> replies);
     void UpdateCommandStates();
 
 protected:

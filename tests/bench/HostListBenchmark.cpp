@@ -20,13 +20,15 @@
 
 namespace {
 
-std::vector<wg::TDiscoveryEntry> MakeEntries(int first, int count) {
-    std::vector<wg::TDiscoveryEntry> entries;
-    for (int n = first; n < first + count; ++n)
-        entries.push_back({"10." + std::to_string(n >> 16) + "." + std::to_string((n >> 8) & 255) +
-                               "." + std::to_string(n & 255),
-                           "WrenGate v255.255.255." + std::to_string(n & 255)});
-    return entries;
+std::vector<wg::TDeviceReply> MakeReplies(int first, int count) {
+    std::vector<wg::TDeviceReply> replies;
+    for (int n = first; n < first + count; ++n) {
+        const auto byte = [n](int shift) {
+            return static_cast<std::uint8_t>((n >> shift) & 255);
+        };
+        replies.push_back({{10, byte(16), byte(8), byte(0)}, {255, 255, 255, byte(0)}});
+    }
+    return replies;
 }
 
 // A shown host list of the window's size holding `rows` rows.
@@ -41,7 +43,7 @@ struct TShownList {
         View->setGeometry(0, 0, 450, 263);
         Window.show();
         for (int first = 0; first < rows; first += 1000)
-            Entries->Append(MakeEntries(first, std::min(1000, rows - first)));
+            Entries->Append(MakeReplies(first, std::min(1000, rows - first)));
         Pass();
     }
     void Pass() {
@@ -56,7 +58,7 @@ void AppendBurst(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const int burst = static_cast<int>(state.range(1));
     TShownList list(rows);
-    const std::vector<wg::TDiscoveryEntry> next = MakeEntries(rows, burst);
+    const std::vector<wg::TDeviceReply> next = MakeReplies(rows, burst);
     double longest = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

@@ -82,7 +82,7 @@ TResult ThroughBareLoop() {
 TResult ThroughListener() {
     TResult result;
     std::atomic<std::size_t> progress = 0;
-    wg::TDiscoverySocket socket([&](wg::TDiscoveryEntry&&, const wg::TVersion&, unsigned) {
+    wg::TDiscoverySocket socket([&](const wg::TDeviceReply&, unsigned) {
         result.Arrivals.Add();
         progress.fetch_add(1, std::memory_order_relaxed);
     });

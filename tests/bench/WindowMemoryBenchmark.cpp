@@ -33,14 +33,16 @@ int main(int argc, char** argv) {
     // In bursts, as the listener delivers them, so that what the bursts themselves took is
     // reused from one to the next rather than counted a hundred thousand times.
     constexpr int Burst = 1000;
-    std::vector<wg::TDiscoveryEntry> entries;
+    std::vector<wg::TDeviceReply> replies;
     for (int first = 0; first < rows; first += Burst) {
-        entries.clear();
-        for (int n = first; n < std::min(rows, first + Burst); ++n)
-            entries.push_back(
-                {"192.168." + std::to_string((n >> 8) & 255) + "." + std::to_string(n & 255),
-                 "WrenGate v1.2." + std::to_string(n & 255) + ".0"});
-        dialog.EntrySink(entries);
+        replies.clear();
+        for (int n = first; n < std::min(rows, first + Burst); ++n) {
+            const auto byte = [n](int shift) {
+                return static_cast<std::uint8_t>((n >> shift) & 255);
+            };
+            replies.push_back({{192, 168, byte(8), byte(0)}, {1, 2, byte(0), 0}});
+        }
+        dialog.EntrySink(replies);
         QApplication::processEvents();
     }
     const double perRow = static_cast<double>(bench::ResidentBytes() - emptyResident) / rows;

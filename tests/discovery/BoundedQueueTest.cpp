@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "BoundedQueue.h"
+#include "DiscoveryDatagram.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,19 @@
 
 namespace {
 
-using wg::TDiscoveryEntry;
+using wg::TDeviceReply;
+using TReplyQueue = wg::TBoundedQueue<TDeviceReply>;
 
-TDiscoveryEntry Numbered(std::size_t n) {
-    return {"10.0.0.1", std::to_string(n)};
+TDeviceReply Numbered(std::size_t n) {
+    return {{10, 0, 0, 1},
+            {static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
+             static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)}};
 }
 
 // A listener thread pushes while a consumer takes whenever it is told, as the window does.
-TEST(EntryQueue, EveryEntryCrossesOnceInOrderWithOneNoticePerBurst) {
+TEST(ReplyQueue, EveryReplyCrossesOnceInOrderWithOneNoticePerBurst) {
     constexpr std::size_t Count = 100000;
-    wg::TEntryQueue queue;
+    TReplyQueue queue;
     std::mutex noticeLock;
     std::condition_variable noticed;
     std::size_t notices = 0;
@@ -31,7 +35,7 @@ TEST(EntryQueue, EveryEntryCrossesOnceInOrderWithOneNoticePerBurst) {
             }
         }
     });
-    std::vector<TDiscoveryEntry> received;
+    std::vector<TDeviceReply> received;
     std::size_t takes = 0;
     std::size_t handled = 0;
     while (received.size() < Count) {
@@ -40,8 +44,8 @@ TEST(EntryQueue, EveryEntryCrossesOnceInOrderWithOneNoticePerBurst) {
             noticed.wait_for(guard, std::chrono::seconds(10), [&] { return notices > handled; }));
         ++handled;
         guard.unlock();
-        for (TDiscoveryEntry& entry : queue.Take())
-            received.push_back(std::move(entry));
+        for (const TDeviceReply& reply : queue.Take())
+            received.push_back(reply);
         ++takes;
     }
     listener.join();
@@ -49,11 +53,11 @@ TEST(EntryQueue, EveryEntryCrossesOnceInOrderWithOneNoticePerBurst) {
     for (std::size_t n = 0; n < Count; ++n)
         ASSERT_EQ(received[n], Numbered(n));
     EXPECT_EQ(notices, takes);
-    std::cout << Count << " entries crossed in " << takes << " bursts\n";
+    std::cout << Count << " replies crossed in " << takes << " bursts\n";
 }
 
-TEST(EntryQueue, NothingCrossesAfterClose) {
-    wg::TEntryQueue queue;
+TEST(ReplyQueue, NothingCrossesAfterClose) {
+    TReplyQueue queue;
     EXPECT_TRUE(queue.Push(Numbered(1)));
     EXPECT_FALSE(queue.Push(Numbered(2)));
     queue.Close();
@@ -65,7 +69,7 @@ TEST(EntryQueue, NothingCrossesAfterClose) {
 // A consumer slower than the flood: what waits stays bounded, the rest is counted, and the bound
 // holds again once the consumer has taken what waited.
 TEST(BoundedQueue, BeyondTheBoundItemsAreDroppedAndCounted) {
-    wg::TBoundedQueue<TDiscoveryEntry> queue(3);
+    TReplyQueue queue(3);
     for (std::size_t n = 0; n < 5; ++n)
         queue.Push(Numbered(n));
     EXPECT_EQ(queue.Take(), (std::vector{Numbered(0), Numbered(1), Numbered(2)}));
@@ -78,7 +82,7 @@ TEST(BoundedQueue, BeyondTheBoundItemsAreDroppedAndCounted) {
 // A consumer that waits is woken by the first item from the listener thread, long before its
 // deadline; with nothing coming it gets nothing at the deadline.
 TEST(BoundedQueue, TakeWaitingWakesOnArrivalOrAtTheDeadline) {
-    wg::TBoundedQueue<TDiscoveryEntry> queue;
+    TReplyQueue queue;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     std::thread listener([&] {
         // Later than the consumer starts waiting, almost always; passing does not depend on it.

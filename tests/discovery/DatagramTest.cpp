@@ -45,10 +45,6 @@ TEST_P(VersionText, IsBuiltFromBytesEightToEleven) {
     EXPECT_EQ(*entry, (TDiscoveryEntry{"10.0.0.5", GetParam().Text}));
 }
 
-TEST_P(VersionText, ReadsBackToTheSameNumbers) {
-    EXPECT_EQ(wg::ParseVersionText(GetParam().Text), GetParam().Bytes);
-}
-
 INSTANTIATE_TEST_SUITE_P(Versions, VersionText,
                          testing::Values(VersionCase{{0, 0, 0, 0}, "WrenGate v0.0.0.0"},
                                          VersionCase{{255, 255, 255, 255},

@@ -52,10 +52,9 @@ class DiscoverySocketTest : public testing::Test {
 protected:
     TEntryLog Log;
     TLoopbackPeer Peer;
-    wg::TDiscoverySocket Discovery{[this](TDiscoveryEntry&& entry, const wg::TVersion&, unsigned) {
-                                       Log.Add(std::move(entry));
-                                   },
-                                   wg::TDiscoveryOptions{Peer.Endpoint()}};
+    wg::TDiscoverySocket Discovery{
+        [this](const wg::TDeviceReply& reply, unsigned) { Log.Add(wg::EntryOf(reply)); },
+        wg::TDiscoveryOptions{Peer.Endpoint()}};
 
     void SetUp() override {
         if (const auto reason = TLoopbackPeer::Unusable())
@@ -129,7 +128,7 @@ TEST_F(DiscoverySocketTest, CloseIsPromptAndNothingArrivesAfterIt) {
     std::atomic<bool> closed = false;
     std::atomic<bool> lateEntry = false;
     wg::TDiscoverySocket flooded(
-        [&](TDiscoveryEntry&&, const wg::TVersion&, unsigned) { lateEntry = lateEntry || closed; },
+        [&](const wg::TDeviceReply&, unsigned) { lateEntry = lateEntry || closed; },
         wg::TDiscoveryOptions{Peer.Endpoint()});
     flooded.Open();
     const TEndpoint target{Loopback, flooded.LocalEndpoint().Port};
@@ -164,7 +163,7 @@ TEST(UDPSocket, IsNotInheritedByStartedPrograms) {
 
 #ifndef _WIN32
 TEST(DiscoverySocketOpen, NoFreeDescriptorGivesCannotAllocate) {
-    wg::TDiscoverySocket discovery([](TDiscoveryEntry&&, const wg::TVersion&, unsigned) {});
+    wg::TDiscoverySocket discovery([](const wg::TDeviceReply&, unsigned) {});
     // The error is looked at only once descriptors are free again: the sanitizers' runtime
     // needs some of its own to inspect objects.
     std::exception_ptr failure;

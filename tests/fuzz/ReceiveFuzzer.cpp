@@ -23,9 +23,9 @@ struct TRig {
     std::mutex Lock;
     std::condition_variable Arrived;
     std::vector<wg::TDiscoveryEntry> Entries;
-    wg::TDiscoverySocket Socket{[this](wg::TDiscoveryEntry&& entry, const wg::TVersion&, unsigned) {
+    wg::TDiscoverySocket Socket{[this](const wg::TDeviceReply& reply, unsigned) {
                                     std::lock_guard guard(Lock);
-                                    Entries.push_back(std::move(entry));
+                                    Entries.push_back(wg::EntryOf(reply));
                                     Arrived.notify_all();
                                 },
                                 wg::TDiscoveryOptions{{Loopback, 9}}};

@@ -17,7 +17,8 @@ int main() {
         std::lock_guard lock(output);
         std::cout << line << std::endl;
     };
-    wg::TDiscoverySocket discovery([&](wg::TDiscoveryEntry&& entry, const wg::TVersion&, unsigned) {
+    wg::TDiscoverySocket discovery([&](const wg::TDeviceReply& reply, unsigned) {
+        const wg::TDiscoveryEntry entry = wg::EntryOf(reply);
         print("entry " + entry.Host + " " + entry.Version);
     });
     try {

@@ -20,7 +20,7 @@
 #include <malloc.h>
 #endif
 
-using wg::TDiscoveryEntry;
+using wg::TDeviceReply;
 
 // A list as the window holds it, on screen at the window's design size.
 class HostListTest : public QObject {
@@ -31,13 +31,13 @@ private:
     THostListModel* Entries = nullptr;
     THostList* List = nullptr;
 
-    static TDiscoveryEntry Device(int n) {
-        return {"10.0.0." + std::to_string(n),
-                wg::VersionText({static_cast<std::uint8_t>(n), 0, 0, 0})};
+    static TDeviceReply Device(int n) {
+        const auto byte = static_cast<std::uint8_t>(n);
+        return {{10, 0, 0, byte}, {byte, 0, 0, 0}};
     }
 
     void AddDevices(int count) {
-        std::vector<TDiscoveryEntry> entries;
+        std::vector<TDeviceReply> entries;
         for (int n = 1; n <= count; ++n)
             entries.push_back(Device(n));
         Entries->Append(entries);
@@ -104,14 +104,14 @@ private slots:
         THostListModel capped(Window.get(), 5);
         QAbstractItemModelTester tester(&capped,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        std::vector<TDiscoveryEntry> burst;
+        std::vector<TDeviceReply> burst;
         for (int n = 1; n <= 4; ++n)
             burst.push_back(Device(n));
         capped.Append(burst);
         capped.Append(burst);
         capped.Append(burst);
         QCOMPARE(capped.rowCount(), 5);
-        QCOMPARE(capped.Entry(4), Device(1));
+        QCOMPARE(capped.Reply(4), Device(1));
         capped.Clear();
         capped.Append(burst);
         QCOMPARE(capped.rowCount(), 4);
@@ -125,7 +125,7 @@ private slots:
             return static_cast<long long>(heap.uordblks + heap.hblkhd);
         };
         THostListModel model(nullptr);
-        const std::vector<TDiscoveryEntry> burst(1000, Device(1));
+        const std::vector<TDeviceReply> burst(1000, Device(1));
         const long long before = inUse();
         for (int i = 0; i < 200; ++i)
             model.Append(burst);

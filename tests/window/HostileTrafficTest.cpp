@@ -138,8 +138,7 @@ private slots:
         const auto afterTheFloodShownLast = [&] {
             const int rows = Parts(*Dialog).EntryList->rowCount();
             return rows > 0 &&
-                   wg::ParseVersionText(Parts(*Dialog).EntryList->Entry(rows - 1).Version) >=
-                       numbered(Replies);
+                   Parts(*Dialog).EntryList->Reply(rows - 1).Version >= numbered(Replies);
         };
         for (std::uint32_t after = Replies; after < Replies + 50; ++after) {
             Peer.Send(Program, wg::DiscoveryReplySize, numbered(after));
@@ -156,6 +155,41 @@ private slots:
                  qPrintable(QStringLiteral("%1 deliveries in %2 ms")
                                 .arg(deliveries.size())
                                 .arg(duration_cast<milliseconds>(span).count())));
+    }
+
+    // While the UI is busy, what waits for it stays bounded and the rest is counted; Close drops
+    // what still waits.
+    void whatWaitsForTheUIIsBoundedAndDroppedOnClose() {
+        constexpr std::size_t MostWaiting = 3;
+        TUDPServer server(Peer.Endpoint(), MostWaiting, nullptr);
+        server.Open();
+        const wg::TEndpoint to{TLoopbackPeer::Loopback, server.LocalEndpoint().Port};
+        QSignalSpy delivered(&server, &TUDPServer::RepliesReceived);
+        const auto sendNumbered = [&](std::uint8_t first, std::uint8_t count) {
+            for (std::uint8_t n = first; n < first + count; ++n)
+                Peer.Send(to, wg::DiscoveryReplySize, {0, 0, 0, n});
+        };
+        // Waits without running the event loop, as a busy UI thread does.
+        const auto droppedReaches = [&](std::size_t count) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (server.Dropped() < count && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return server.Dropped() == count;
+        };
+
+        sendNumbered(0, 5);
+        QVERIFY(droppedReaches(2));
+        QTRY_COMPARE(delivered.count(), 1);
+        const auto replies = delivered.at(0).at(0).value<std::vector<wg::TDeviceReply>>();
+        QCOMPARE(replies.size(), MostWaiting);
+        for (std::uint8_t n = 0; n < MostWaiting; ++n)
+            QCOMPARE(replies[n].Version, (wg::TVersion{0, 0, 0, n}));
+
+        sendNumbered(5, 4);
+        QVERIFY(droppedReaches(3));
+        server.Close();
+        QTest::qWait(100);
+        QCOMPARE(delivered.count(), 1);
     }
 
 private:

@@ -64,15 +64,24 @@ std::string JsonString(const std::string& text) {
 }
 
 TReplyPrinter::TReplyPrinter(std::ostream& out, TOutputFormat format, bool unique,
-                             bool roundTripText)
+                             bool roundTripText, std::size_t mostRemembered)
     : Out(out)
     , Format(format)
     , Unique(unique)
-    , RoundTripText(roundTripText) {}
+    , RoundTripText(roundTripText)
+    , MostRemembered(mostRemembered) {}
 
 bool TReplyPrinter::Print(const TAnswer& answer) {
-    if (Unique && !Seen.emplace(answer.Entry.Host, answer.Entry.Version).second)
-        return true;
+    if (Unique) {
+        std::pair device(answer.Entry.Host, answer.Entry.Version);
+        if (Seen.contains(device))
+            return true;
+        if (Seen.size() >= MostRemembered) {
+            ++NotRememberedCount;
+            return true;
+        }
+        Seen.insert(std::move(device));
+    }
     ++Count;
     if (Format == TOutputFormat::Json)
         Out << '{';

@@ -17,7 +17,10 @@ enum class TOutputFormat { Text, Json, Nothing };
 // to. The text has the round-trip time only when asked for: scripts read its first three columns.
 class TReplyPrinter {
 public:
-    TReplyPrinter(std::ostream& out, TOutputFormat format, bool unique, bool roundTripText);
+    // Dropping repeats remembers at most `mostRemembered` devices, so that a flood of made-up
+    // ones cannot exhaust memory; answers of devices beyond them are not printed, but counted.
+    TReplyPrinter(std::ostream& out, TOutputFormat format, bool unique, bool roundTripText,
+                  std::size_t mostRemembered);
 
     // False when the output could not be written.
     bool Print(const TAnswer& answer);
@@ -25,6 +28,7 @@ public:
     // is gone, its last one.
     bool PrintChange(TChange change, const std::string& time, const TAnswer& answer);
     std::size_t Printed() const { return Count; }
+    std::size_t NotRemembered() const { return NotRememberedCount; }
 
 private:
     void Write(const TAnswer& answer);
@@ -33,8 +37,10 @@ private:
     TOutputFormat Format;
     bool Unique;
     bool RoundTripText;
+    std::size_t MostRemembered;
     std::set<std::pair<std::string, std::string>> Seen;
     std::size_t Count = 0;
+    std::size_t NotRememberedCount = 0;
 };
 
 // A JSON string holding the text; bytes that are not UTF-8 become U+FFFD.

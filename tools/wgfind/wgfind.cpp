@@ -41,8 +41,8 @@ using TClock = std::chrono::steady_clock;
 constexpr int Found = 0;
 constexpr int NoneFound = 1;
 constexpr int Failed = 2;
-// Answers waiting for a slow output beyond this many are dropped, and a watch follows at most
-// this many devices, so memory stays bounded.
+// Answers waiting for a slow output beyond this many are dropped, and a watch follows, and
+// --unique remembers, at most this many devices, so memory stays bounded.
 constexpr std::size_t MostWaiting = 100'000;
 
 // Writing the answers failed.
@@ -101,15 +101,15 @@ std::string SendAction(const wg::TBroadcastSend* send) {
 int Find(const TFindOptions& options) {
     wg::TBoundedQueue<TReply> replies(MostWaiting);
     wg::TDiscoverySocket socket(
-        [&](wg::TDiscoveryEntry&& entry, const wg::TVersion& version, unsigned arrival) {
-            replies.Push({std::move(entry), version, arrival, TClock::now()});
+        [&](const wg::TDeviceReply& reply, unsigned arrival) {
+            replies.Push({wg::EntryOf(reply), reply.Version, arrival, TClock::now()});
         },
         wg::TDiscoveryOptions{wg::BroadcastDestination, true, options.SourcePort});
     Doing("listen on " + wg::FormatEndpoint({{0, 0, 0, 0}, options.SourcePort}),
           [&] { StartWithoutInterrupts([&] { socket.Open(); }); });
 
     TInterfaceNames interfaceNames;
-    TReplyPrinter printer(std::cout, FormatOf(options), options.Unique, options.Rtt);
+    TReplyPrinter printer(std::cout, FormatOf(options), options.Unique, options.Rtt, MostWaiting);
     TRequestTimes requestTimes;
     std::optional<TPresence> presence;
     if (options.Watch)
@@ -170,9 +170,10 @@ int Find(const TFindOptions& options) {
     if (const std::size_t dropped = replies.Dropped(); dropped > 0)
         std::cerr << "wgfind: " << dropped
                   << " answers were dropped because the output did not keep up.\n";
-    if (presence && presence->Dropped() > 0)
-        std::cerr << "wgfind: " << presence->Dropped() << " answers of devices beyond the first "
-                  << MostWaiting << " were not followed.\n";
+    if (const std::size_t beyond = presence ? presence->Dropped() : printer.NotRemembered();
+        beyond > 0)
+        std::cerr << "wgfind: " << beyond << " answers of devices beyond the first " << MostWaiting
+                  << (presence ? " were not followed.\n" : " were not printed.\n");
     if (InterruptSignal())
         return 128 + InterruptSignal();
     if (presence ? presence->EverSeen() : printer.Printed() > 0)
