@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "NetworkInterfaces.h"
 
+#include "RouteReplyLinux.h"
 #include "SocketError.h"
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace wg {
@@ -51,21 +54,6 @@ private:
     int Descriptor;
 };
 
-// The interface of a route message, or 0 when it names none.
-unsigned OutputInterface(const nlmsghdr* answer) {
-    const auto* route = static_cast<const rtmsg*>(NLMSG_DATA(answer));
-    int left = static_cast<int>(RTM_PAYLOAD(answer));
-    for (const rtattr* attribute = RTM_RTA(route); RTA_OK(attribute, left);
-         attribute = RTA_NEXT(attribute, left)) {
-        if (attribute->rta_type == RTA_OIF && RTA_PAYLOAD(attribute) >= sizeof(int)) {
-            int index = 0;
-            std::memcpy(&index, RTA_DATA(attribute), sizeof index);
-            return static_cast<unsigned>(index);
-        }
-    }
-    return 0;
-}
-
 } // namespace
 
 TBroadcastRoute RouteOfLimitedBroadcast() {
@@ -93,24 +81,25 @@ TBroadcastRoute RouteOfLimitedBroadcast() {
                  sizeof kernel) < 0)
         return {};
 
-    alignas(nlmsghdr) char reply[8192];
-    const ssize_t received = ::recv(link.Get(), reply, sizeof reply, 0);
-    const auto* answer = reinterpret_cast<const nlmsghdr*>(reply);
-    if (received < static_cast<ssize_t>(NLMSG_SPACE(sizeof(nlmsgerr))) ||
-        answer->nlmsg_len > static_cast<std::size_t>(received))
+    // The kernel answers at once; a query that gets no answer costs a search its route, never
+    // its progress.
+    const timeval patience{1, 0};
+    if (::setsockopt(link.Get(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience) != 0)
         return {};
-    if (answer->nlmsg_type == NLMSG_ERROR) {
-        const int code = -static_cast<const nlmsgerr*>(NLMSG_DATA(answer))->error;
-        if (code == ENETUNREACH || code == EHOSTUNREACH)
-            return {TBroadcastRoute::TState::NoRoute};
-        return {};
+    alignas(nlmsghdr) std::array<std::byte, 8192> reply;
+    // Anyone may send to this socket; only the kernel's answer counts.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        sockaddr_nl sender{};
+        socklen_t senderSize = sizeof sender;
+        const ssize_t received = ::recvfrom(link.Get(), reply.data(), reply.size(), 0,
+                                            reinterpret_cast<sockaddr*>(&sender), &senderSize);
+        if (received < 0)
+            return {};
+        if (sender.nl_pid == 0)
+            return ReadRouteReply(std::span(reply.data(), static_cast<std::size_t>(received)),
+                                  header->nlmsg_seq);
     }
-    if (answer->nlmsg_type != RTM_NEWROUTE)
-        return {};
-    const unsigned index = OutputInterface(answer);
-    if (index == 0)
-        return {};
-    return {TBroadcastRoute::TState::Routed, index};
+    return {};
 }
 
 std::vector<TNetworkInterface> ListIPv4Interfaces() {
