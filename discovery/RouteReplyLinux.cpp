@@ -29,8 +29,9 @@ unsigned OutputInterface(const nlmsghdr* message) {
 } // namespace
 
 TBroadcastRoute ReadRouteReply(std::span<const std::byte> reply, std::uint32_t sequence) {
-    // Signed: the last message's padding may take it below zero, which ends the walk.
-    int left = static_cast<int>(reply.size());
+    // Signed, as the last message's padding may take it below zero, which ends the walk, and
+    // wider than the messages' length fields, which it is compared with.
+    auto left = static_cast<long long>(reply.size());
     for (const auto* message = reinterpret_cast<const nlmsghdr*>(reply.data());
          NLMSG_OK(message, left); message = NLMSG_NEXT(message, left)) {
         if (message->nlmsg_seq != sequence)

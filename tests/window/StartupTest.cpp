@@ -140,15 +140,15 @@ private slots:
         dialog.resize(700, 500);
         QCOMPARE(Parts(dialog).VTS->geometry(), QRect(0, 0, 700, 500 - TDialog::ButtonBand));
         const int top = 500 - TDialog::ButtonBottomMargin - TDialog::ButtonHeight;
-        const auto place = [&](int left, const TDialog::TButtonPlace& place) {
+        const auto rectAt = [&](int left, const TDialog::TButtonPlace& place) {
             return QRect(left, top, place.Width, TDialog::ButtonHeight);
         };
         QCOMPARE(Parts(dialog).btnRefresh->geometry(),
-                 place(TDialog::RefreshPlace.FromEdge, TDialog::RefreshPlace));
+                 rectAt(TDialog::RefreshPlace.FromEdge, TDialog::RefreshPlace));
         QCOMPARE(Parts(dialog).btnOK->geometry(),
-                 place(700 - TDialog::OKPlace.FromEdge - TDialog::OKPlace.Width, TDialog::OKPlace));
+                 rectAt(700 - TDialog::OKPlace.FromEdge - TDialog::OKPlace.Width, TDialog::OKPlace));
         QCOMPARE(Parts(dialog).btnCancel->geometry(),
-                 place(700 - TDialog::CancelPlace.FromEdge - TDialog::CancelPlace.Width,
+                 rectAt(700 - TDialog::CancelPlace.FromEdge - TDialog::CancelPlace.Width,
                        TDialog::CancelPlace));
         dialog.resize(300, 200);
         QCOMPARE(dialog.size(), dialog.minimumSize());

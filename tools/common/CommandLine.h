@@ -9,12 +9,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace wg::cli {
 
 // Exit status for a command line that cannot be understood, and for output that cannot be
 // written, as for any other error.
 inline constexpr int UsageStatus = 2;
+
+// Bytes written as two hex digits each, in the tools' output.
+inline constexpr std::string_view HexDigits = "0123456789abcdef";
 
 // A parser with the tools' shared conventions: -h/--help with the usage line first,
 // -V/--version and a footer.

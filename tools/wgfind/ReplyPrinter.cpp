@@ -2,7 +2,10 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "ReplyPrinter.h"
 
-#include <cstdio>
+#include "CommandLine.h"
+
+#include <array>
+#include <charconv>
 
 namespace {
 
@@ -52,9 +55,10 @@ std::string JsonString(const std::string& text) {
             quoted += '\\';
             quoted += c;
         } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escaped;
+            const auto value = static_cast<unsigned char>(c);
+            quoted += "\\u00";
+            quoted += wg::cli::HexDigits[value >> 4];
+            quoted += wg::cli::HexDigits[value & 15];
         } else {
             quoted.append(text, at, length);
         }
@@ -105,14 +109,19 @@ bool TReplyPrinter::PrintChange(TChange change, const std::string& time, const T
 void TReplyPrinter::Write(const TAnswer& answer) {
     if (Format == TOutputFormat::Nothing)
         return;
-    char roundTrip[32] = "null";
-    if (answer.RoundTrip)
-        std::snprintf(roundTrip, sizeof roundTrip, "%.3f", answer.RoundTrip->count());
+    std::string roundTrip = "null";
+    if (answer.RoundTrip) {
+        // Room for any double in fixed notation.
+        std::array<char, 320> text{};
+        const auto written = std::to_chars(text.data(), text.data() + text.size(),
+                                           answer.RoundTrip->count(), std::chars_format::fixed, 3);
+        roundTrip.assign(text.data(), written.ptr);
+    }
     if (Format == TOutputFormat::Text) {
         Out << answer.Entry.Host << '\t' << answer.Entry.Version << '\t'
             << answer.Interface.value_or("unknown");
         if (RoundTripText)
-            Out << '\t' << (answer.RoundTrip ? roundTrip : "");
+            Out << '\t' << (answer.RoundTrip ? roundTrip : std::string());
     } else {
         const wg::TVersion& version = answer.Version;
         Out << "\"host\": " << JsonString(answer.Entry.Host)

@@ -82,9 +82,10 @@ std::optional<int> ParseOptions(int argc, char** argv, TOptions& options) {
 void PrintRequest(const wg::TEndpoint& sender, std::span<const std::byte> payload) {
     std::string line = "request from " + wg::FormatEndpoint(sender);
     for (const std::byte b : payload) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02x", std::to_integer<unsigned>(b));
-        line += hex;
+        const auto value = std::to_integer<unsigned>(b);
+        line += ' ';
+        line += wg::cli::HexDigits[value >> 4];
+        line += wg::cli::HexDigits[value & 15];
     }
     std::cout << line << std::endl;
 }
@@ -100,7 +101,8 @@ void Answer(wg::TUDPSocket& socket, std::span<const std::byte> reply, const wg::
         unsigned long due = count;
         if (rate > 0) {
             const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-            due = std::min(count, static_cast<unsigned long>(elapsed * rate) + 1);
+            due = std::min(count,
+                           static_cast<unsigned long>(elapsed * static_cast<double>(rate)) + 1);
         }
         for (; sent < due; ++sent)
             socket.SendTo(reply, asker, 0, from);
@@ -153,11 +155,11 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    wg::cli::OpenStandardStreams();
-    TOptions options;
-    if (const std::optional<int> status = ParseOptions(argc, argv, options))
-        return *status;
     try {
+        wg::cli::OpenStandardStreams();
+        TOptions options;
+        if (const std::optional<int> status = ParseOptions(argc, argv, options))
+            return *status;
         const TAudience audience(options.Listen.Address);
         wg::TUDPSocket socket;
         if (options.Listen.Address != wg::TAddress{}) {
@@ -183,7 +185,7 @@ int main(int argc, char** argv) {
                 std::cerr << "wgsim: " << wg::cli::OneLine(error.what()) << "\n";
             }
         }
-    } catch (const wg::ESocketError& error) {
+    } catch (const std::exception& error) {
         std::cerr << "wgsim: " << wg::cli::OneLine(error.what()) << "\n";
         return 1;
     }
