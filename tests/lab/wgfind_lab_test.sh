@@ -25,6 +25,16 @@ line() { printf '%s\tWrenGate v%s\t%s' "$(lab_device_address "$1")" "${versions[
 
 requests() { grep -c '^request from ' "$work/dev$1.log"; }
 all_four() { printf '%s\n' "$(line 1 eth0)" "$(line 2 eth0)" "$(line 3 eth1)" "$(line 4 eth1)" | sort; }
+# Ctrl+C's signal to a running wgfind (PID), which must end with status 130: CHECK "(status, ms)".
+interrupt_ends() {
+    local started status took
+    started=$(date +%s%N)
+    kill -INT "$1"
+    lab_wait_exit "$1"
+    status=$?
+    took=$((($(date +%s%N) - started) / 1000000))
+    check "$2 (status $status, ${took} ms)" test "$status" = 130
+}
 
 wgfind_on_desk --timeout 1 >"$work/plain.out"
 check "a plain search succeeds" test $? = 0
@@ -228,13 +238,8 @@ before=$(grep -c '^request from ' "$work/dev2.log")
 ip netns exec "$(lab_ns desk)" env --default-signal=INT "$wgfind" --timeout 30 >/dev/null &
 finder=$!
 lab_wait_lines "$work/dev2.log" '^request from ' $((before + 1))
-started=$(date +%s%N)
-kill -INT "$finder"
 # Well before its 30 s timeout, however busy the machine.
-lab_wait_exit "$finder"
-status=$?
-took=$((($(date +%s%N) - started) / 1000000))
-check "Ctrl+C ends it with status 130 ($status, ${took} ms), not its timeout" test "$status" = 130
+interrupt_ends "$finder" "Ctrl+C ends it with status 130, not its timeout"
 
 # Watch mode, a search every 300 ms: each device appears once; one whose link goes down is gone
 # after three missed searches; one that comes back with another version (in less than three) has
@@ -326,12 +331,7 @@ done
 # unbounded queue grew by some 40 MB a second here).
 check "its memory stays bounded (${settled} kB after 7 s, ${rss} kB after 10 s)" \
     test $((rss - settled)) -lt 8192
-started=$(date +%s%N)
-kill -INT "$finder"
-lab_wait_exit "$finder"
-status=$?
-took=$((($(date +%s%N) - started) / 1000000))
-check "Ctrl+C ends it while its output is blocked (status $status, ${took} ms)" test "$status" = 130
+interrupt_ends "$finder" "Ctrl+C ends it while its output is blocked"
 check "and it says how many answers it dropped" grep -q 'answers were dropped' "$work/stuck.err"
 kill "$reader"
 

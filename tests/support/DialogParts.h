@@ -2,13 +2,27 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
+#include "DiscoveryApplication.h"
 #include "HostList.h"
 #include "HostListModel.h"
+#include "LoopbackPeer.h"
 #include "UDPServer.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QAction>
 #include <QPushButton>
+
+#include <optional>
+#include <string>
+
+// Sets the application up for tests of windows that talk to a device on loopback; says why they
+// cannot run where loopback cannot carry their datagrams.
+inline std::optional<std::string> PrepareLoopbackWindowTests() {
+    if (std::optional<std::string> reason = TLoopbackPeer::Unusable())
+        return reason;
+    DescribeApplication();
+    return std::nullopt;
+}
 
 // The components of a main window, found by their names, as tests drive and read them.
 struct TDialogParts {

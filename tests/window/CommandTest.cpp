@@ -70,9 +70,8 @@ private:
 
 private slots:
     void initTestCase() {
-        if (const auto reason = TLoopbackPeer::Unusable())
+        if (const auto reason = PrepareLoopbackWindowTests())
             QSKIP(reason->c_str());
-        DescribeApplication();
     }
 
     void init() {

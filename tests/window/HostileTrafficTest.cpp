@@ -27,9 +27,8 @@ class HostileTrafficTest : public QObject {
 
 private slots:
     void initTestCase() {
-        if (const auto reason = TLoopbackPeer::Unusable())
+        if (const auto reason = PrepareLoopbackWindowTests())
             QSKIP(reason->c_str());
-        DescribeApplication();
     }
 
     // A shown window whose request goes to a peer on loopback.

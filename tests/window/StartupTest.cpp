@@ -49,9 +49,8 @@ private:
 
 private slots:
     void initTestCase() {
-        if (const auto reason = TLoopbackPeer::Unusable())
+        if (const auto reason = PrepareLoopbackWindowTests())
             QSKIP(reason->c_str());
-        DescribeApplication();
     }
 
     void requestLeavesOnceBeforeTheWindowIsShown() {
@@ -145,11 +144,12 @@ private slots:
         };
         QCOMPARE(Parts(dialog).btnRefresh->geometry(),
                  rectAt(TDialog::RefreshPlace.FromEdge, TDialog::RefreshPlace));
-        QCOMPARE(Parts(dialog).btnOK->geometry(),
-                 rectAt(700 - TDialog::OKPlace.FromEdge - TDialog::OKPlace.Width, TDialog::OKPlace));
+        QCOMPARE(
+            Parts(dialog).btnOK->geometry(),
+            rectAt(700 - TDialog::OKPlace.FromEdge - TDialog::OKPlace.Width, TDialog::OKPlace));
         QCOMPARE(Parts(dialog).btnCancel->geometry(),
                  rectAt(700 - TDialog::CancelPlace.FromEdge - TDialog::CancelPlace.Width,
-                       TDialog::CancelPlace));
+                        TDialog::CancelPlace));
         dialog.resize(300, 200);
         QCOMPARE(dialog.size(), dialog.minimumSize());
         QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
