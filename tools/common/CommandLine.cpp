@@ -193,7 +193,7 @@ std::string OneLine(const std::string& message) {
     return line;
 }
 
-std::array<std::uint8_t, 4> ParseDotted(const std::string& text, const std::string& option) {
+TAddress ParseDotted(const std::string& text, const std::string& option) {
     if (const std::optional<TAddress> parsed = ParseAddress(text))
         return *parsed;
     throw CLI::ValidationError(option + " takes four numbers from 0 to 255 joined by dots, not '" +

@@ -2,9 +2,10 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
+#include "Endpoint.h"
+
 #include <CLI/CLI.hpp>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -72,8 +73,8 @@ bool FlushStandardOutput(const std::string& program, const std::string& what);
 // A message as one line for the terminal: its line breaks become spaces.
 std::string OneLine(const std::string& message);
 
-// Four numbers from 0 to 255 joined by dots; throws CLI::ValidationError naming the option
-// otherwise.
-std::array<std::uint8_t, 4> ParseDotted(const std::string& text, const std::string& option);
+// Four numbers from 0 to 255 joined by dots, an address or a version, which is written as one;
+// throws CLI::ValidationError naming the option otherwise.
+TAddress ParseDotted(const std::string& text, const std::string& option);
 
 } // namespace wg::cli
