@@ -7,25 +7,28 @@
 using namespace std::chrono_literals;
 
 TRequestSchedule::TRequestSchedule(unsigned rounds, std::chrono::milliseconds gap,
-                                   std::chrono::milliseconds listenAfter)
+                                   std::chrono::milliseconds listenAfter, TClock::time_point start)
     : Rounds(rounds)
     , Gap(std::max(gap, 1ms))
     , ListenAfter(listenAfter)
-    , Start(TClock::now()) {}
+    , NextRound(start) {}
 
-TRequestSchedule::TClock::time_point
-TRequestSchedule::SendDue(const std::function<void()>& sendRound) {
-    const auto more = [&] {
-        return Rounds == 0 || Sent < Rounds;
-    };
-    while (more() && TClock::now() >= Start + Gap * Sent) {
-        sendRound();
-        if (++Sent == Rounds)
-            ListenUntil = TClock::now() + ListenAfter;
-    }
-    return more() ? Start + Gap * Sent : ListenUntil;
+bool TRequestSchedule::More() const {
+    return Rounds == 0 || Sent < Rounds;
 }
 
-bool TRequestSchedule::Over() const {
-    return Rounds != 0 && Sent == Rounds && TClock::now() >= ListenUntil;
+TRequestSchedule::TClock::time_point
+TRequestSchedule::SendDue(TClock::time_point now, const std::function<void()>& sendRound) {
+    if (More() && now >= NextRound) {
+        sendRound();
+        if (++Sent == Rounds)
+            ListenUntil = now + ListenAfter;
+        // A round a little late keeps the cadence; one that is a whole gap late starts it again.
+        NextRound = now >= NextRound + Gap ? now + Gap : NextRound + Gap;
+    }
+    return More() ? NextRound : ListenUntil;
+}
+
+bool TRequestSchedule::Over(TClock::time_point now) const {
+    return !More() && now >= ListenUntil;
 }

@@ -145,10 +145,10 @@ int Find(const TFindOptions& options) {
     // Prints what arrives until the schedule is over; what arrives after that is not printed, so
     // that --timeout 0 prints nothing however fast a device answers.
     TRequestSchedule schedule(options.Repeat, options.Interval,
-                              options.Watch ? options.Interval : options.Timeout);
+                              options.Watch ? options.Interval : options.Timeout, TClock::now());
     while (!InterruptSignal() && !enough()) {
-        const TClock::time_point next = schedule.SendDue(sendRound);
-        if (schedule.Over())
+        const TClock::time_point next = schedule.SendDue(TClock::now(), sendRound);
+        if (schedule.Over(TClock::now()))
             break;
         // Short waits so that an interrupt ends the search at once.
         const auto until = std::min(next, TClock::now() + 50ms);
