@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 // Plays one device on the network: answers every discovery request it hears.
 
+#include "Audience.h"
 #include "CommandLine.h"
 #include "DiscoveryDatagram.h"
 #include "NetworkInterfaces.h"
@@ -117,41 +118,6 @@ bool IsRequest(std::span<const std::byte> payload) {
     return std::ranges::equal(payload, wg::DiscoveryRequest);
 }
 
-// Which requests a device bound to one address hears: those sent to that address, and those
-// broadcast on its interface. A socket bound to a unicast address hears no broadcast at all, so
-// the socket listens on every address and this decides.
-class TAudience {
-public:
-    explicit TAudience(const wg::TAddress& address)
-        : Address(address) {
-        if (Address == wg::TAddress{})
-            return;
-        for (const wg::TNetworkInterface& found : wg::ListIPv4Interfaces()) {
-            if (found.Address != Address)
-                continue;
-            Interface = found.Index;
-            if (found.Broadcast)
-                SubnetBroadcast = *found.Broadcast;
-            return;
-        }
-        throw wg::ESocketError("No network interface has the address " +
-                               wg::FormatAddress(Address) + ".");
-    }
-
-    bool Hears(const wg::TUDPSocket::TReceived& request) const {
-        if (Address == wg::TAddress{} || request.Destination == Address)
-            return true;
-        const bool broadcast = request.Destination == wg::BroadcastDestination.Address ||
-                               (SubnetBroadcast && request.Destination == *SubnetBroadcast);
-        return broadcast && request.Interface == Interface;
-    }
-
-private:
-    wg::TAddress Address;
-    unsigned Interface = 0;
-    std::optional<wg::TAddress> SubnetBroadcast;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -160,7 +126,7 @@ int main(int argc, char** argv) {
         TOptions options;
         if (const std::optional<int> status = ParseOptions(argc, argv, options))
             return *status;
-        const TAudience audience(options.Listen.Address);
+        const TAudience audience(options.Listen.Address, wg::ListIPv4Interfaces());
         wg::TUDPSocket socket;
         if (options.Listen.Address != wg::TAddress{}) {
             socket.EnableAddressReuse();
@@ -173,7 +139,7 @@ int main(int argc, char** argv) {
         for (;;) {
             const auto received = socket.ReceiveFrom(buffer);
             if (!received || !IsRequest(std::span(buffer.data(), received->Size)) ||
-                !audience.Hears(*received))
+                !audience.Hears(received->Destination, received->Interface))
                 continue;
             PrintRequest(received->Sender, std::span(buffer.data(), received->Size));
             std::this_thread::sleep_for(options.Delay);
