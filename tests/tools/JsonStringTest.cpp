@@ -33,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(JsonCase{"plain", "eth0", R"("eth0")"},
                     JsonCase{"quote_and_backslash", R"(a"b\c)", R"("a\"b\\c")"},
                     JsonCase{"control_byte", "a\x01z", R"("a\u0001z")"},
+                    JsonCase{"last_control_byte", "\x1f", R"("\u001f")"},
                     JsonCase{"delete_byte", "\x7f", R"("\u007f")"},
                     JsonCase{"two_byte_letter_kept", "caf\xc3\xa9", "\"caf\xc3\xa9\""},
                     JsonCase{"four_byte_letter_kept", "\xf0\x9f\x90\xa6", "\"\xf0\x9f\x90\xa6\""},
@@ -45,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                     JsonCase{"overlong_e0", "\xe0\x80\x80", R"("\ufffd\ufffd\ufffd")"},
                     JsonCase{"surrogate", "\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"},
                     JsonCase{"above_u10ffff", "\xf4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")"},
+                    JsonCase{"bad_third_byte", "\xe2\x82\xc0", R"("\ufffd\ufffd\ufffd")"},
                     JsonCase{"cut_short", "a\xc3", R"("a\ufffd")"}));
 
 } // namespace
