@@ -1,6 +1,9 @@
 # shellcheck shell=bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+# shellcheck source=tests/lab/wait.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
+
 # firewalld as Debian runs it, but on a D-Bus system bus of its own and with a copy of
 # /etc/firewalld, so that neither this machine's bus nor its configuration ever sees it.
 #   firewalld_up FOLDER COMMAND...: starts the bus, then firewalld through COMMAND (which puts it
@@ -54,6 +57,6 @@ firewall_cmd() { DBUS_SYSTEM_BUS_ADDRESS=$FIREWALLD_BUS firewall-cmd "$@"; }
 firewalld_down() {
     local pid
     for pid in "${FIREWALLD_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-    for pid in "${FIREWALLD_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+    for pid in "${FIREWALLD_PIDS[@]}"; do lab_wait_exit "$pid"; done
     FIREWALLD_PIDS=()
 }

@@ -6,6 +6,9 @@
 # call lab_up, and everything is removed when that script's shell exits.
 # The desk host's default route points at the first link, so the limited broadcast leaves there.
 
+# shellcheck source=tests/lab/wait.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
+
 LAB_TAG=$(printf '%06x' $(((RANDOM << 15 | RANDOM) & 0xFFFFFF)))
 LAB_ID="wglab-$$-$LAB_TAG"
 LAB_SUBNETS=(10.231.0 10.232.0)
@@ -47,7 +50,7 @@ lab_sweep_stale() {
 lab_down() {
     local pid ns
     for pid in "${LAB_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${LAB_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    for pid in "${LAB_PIDS[@]}"; do lab_wait_exit "$pid" || true; done
     for ns in "${LAB_NAMESPACES[@]}"; do ip netns del "$ns" 2>/dev/null || true; done
     LAB_PIDS=()
     LAB_NAMESPACES=()
@@ -213,7 +216,7 @@ lab_stop() {
     local pid=${LAB_PID_OF[$1]:-}
     [ -n "$pid" ] || lab_fail "no process called $1 was started"
     kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    lab_wait_exit "$pid"
     unset "LAB_PID_OF[$1]"
 }
 
@@ -247,22 +250,6 @@ lab_wait_lines() {
         sleep 0.05
     done
     return 1
-}
-
-# lab_wait_exit PID [SECONDS]: waits for a child to end, for at most SECONDS (10); returns its
-# status, or 124 when it had to be killed.
-lab_wait_exit() {
-    local i
-    for ((i = 0; i < ${2:-10} * 20; i++)); do
-        kill -0 "$1" 2>/dev/null || {
-            wait "$1"
-            return
-        }
-        sleep 0.05
-    done
-    kill -KILL "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-    return 124
 }
 
 # lab_wait_udp_port HOST PORT [free]: waits until a UDP port is bound in a host's namespace, or

@@ -190,7 +190,7 @@ for row in "${cases[@]}"; do
         read -ra found <<<"$expected"
         if ! window=$(program_window "$pid"); then
             check "$what: the window opens without an error box" false
-            wait_for_exit "$pid"
+            lab_wait_exit "$pid"
             "${shape}_down"
             continue
         fi

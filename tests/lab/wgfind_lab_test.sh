@@ -163,7 +163,7 @@ ip netns exec "$(lab_ns desk)" "$wgfind" --watch --interval 100 --repeat 10 --qu
 finder=$!
 lab_wait_lines "$work/dev2.log" '^request from ' $((before + 1))
 kill -INT "$finder"
-wait "$finder"
+lab_wait_exit "$finder"
 check "an ignored SIGINT stays ignored: all ten searches, status $?" \
     lab_wait_lines "$work/dev2.log" '^request from ' $((before + 10)) 2
 
@@ -267,9 +267,7 @@ lab_wait_lines "$work/watch.out" '"event": "changed"' 1 5
 check "a device back with another version has changed" \
     jq -e -s 'map(select(.event == "changed")) | length == 1 and .[0].host == "'"$(lab_device_address 4)"'"
               and .[0].version == "WrenGate v4.5.6.7" and .[0].build == 7' "$work/watch.out"
-kill -INT "$watcher"
-wait "$watcher"
-check "Ctrl+C ends the watch with status 130 ($?)" test $? = 130
+interrupt_ends "$watcher" "Ctrl+C ends the watch"
 
 # SIGTERM while a device answers in a stream, with the output in a file: wgfind ends by its own
 # exit with status 143 (the signal's default action would kill it, which a shell's $? cannot tell
@@ -286,7 +284,7 @@ parent=$!
 # Each line is written as it is printed, so the file shows how far it got.
 lab_wait_lines "$work/term.out" . 10
 pkill -TERM -P "$parent"
-wait "$parent"
+lab_wait_exit "$parent"
 check "SIGTERM during a stream of answers ends it by its own exit, status 143 ($(cat "$work/term.how"))" \
     test "$(cat "$work/term.how")" = "exit 143"
 check "after printing the answers that came before it ($(wc -l <"$work/term.out") lines)" \

@@ -73,24 +73,15 @@ program_window() {
     echo "$window"
 }
 
-# wait_for_exit PID: waits at most 10 s for the program to end, then ends it; returns its exit
-# status.
-wait_for_exit() {
-    local i
-    for ((i = 0; i < 1000; i++)); do kill -0 "$1" 2>/dev/null || break; sleep 0.01; done
-    kill -0 "$1" 2>/dev/null && kill "$1"
-    wait "$1"
-}
-
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # closes_cleanly PID WINDOW: closes the program with Alt+C, as a user does, and says how long it
-# took; true when it ends with status 0 (wait_for_exit ends it after 10 s otherwise).
+# took; true when it ends with status 0 (lab_wait_exit ends it after 10 s otherwise).
 closes_cleanly() {
     local started status took
     keys_to "$2" alt+c
     started=$(now_ms)
-    wait_for_exit "$1"
+    lab_wait_exit "$1"
     status=$?
     took=$(($(now_ms) - started))
     echo "   the program ended with status $status, $took ms after Alt+C"
