@@ -18,6 +18,8 @@ LAB_NAMESPACES=()
 LAB_PIDS=()
 # The processes lab_run started, by the name of their log (dev1, flood...).
 declare -A LAB_PID_OF=()
+# The switch port each host's adapter is plugged into, by HOST/IFNAME: "NAMESPACE PORT".
+declare -A LAB_PORT_OF=()
 LAB_DEVICES=()
 LAB_VETHS=0
 
@@ -106,6 +108,24 @@ lab_attach_address() {
     lab_ip -n "$ns" addr add "$address" brd + dev "$4"
     lab_ip -n "$ns" link set "$4" up
     lab_ip -n "$sw" link set "port$LAB_VETHS" master br0 up
+    LAB_PORT_OF[$1/$4]="$sw port$LAB_VETHS"
+}
+
+# lab_carrier HOST IFNAME up|down: plugs the cable of HOST's adapter in or pulls it out: its switch
+# port goes up or down, so the adapter stays up but has a carrier or none. Waits until it shows.
+lab_carrier() {
+    local sw port i
+    read -r sw port <<<"${LAB_PORT_OF[$1/$2]}"
+    lab_ip -n "$sw" link set "$port" "$3"
+    for ((i = 0; i < 100; i++)); do
+        if ip -n "$(lab_ns "$1")" link show "$2" | grep -q NO-CARRIER; then
+            [ "$3" = down ] && return 0
+        else
+            [ "$3" = up ] && return 0
+        fi
+        sleep 0.05
+    done
+    lab_fail "$1's $2 did not show its carrier $3 within 5 s"
 }
 
 lab_link() {

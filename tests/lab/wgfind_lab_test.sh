@@ -195,6 +195,13 @@ check "--diagnose shows the subnet's broadcast address where none was set" \
     grep -q '^  eth1  10.233.0.1/24  broadcast 10.233.0.255' "$work/nobrd.out"
 ip -n "$(lab_ns desk)" addr del 10.233.0.1/24 dev eth1
 
+# A cable pulled out: the adapter stays up, but with no carrier it carries nothing.
+lab_carrier desk eth1 down
+wgfind_on_desk --diagnose >"$work/nocarrier.out"
+check "an adapter without carrier is left out, as one with no link" \
+    grep -qx 'Left out: eth1, which is down or has no link.' "$work/nocarrier.out"
+lab_carrier desk eth1 up
+
 # JSON stays valid for an interface name that is not UTF-8.
 ip -n "$(lab_ns desk)" link set eth1 down
 ip -n "$(lab_ns desk)" link set eth1 name $'e\xff1'
