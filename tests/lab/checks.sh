@@ -14,6 +14,18 @@ check() {
     fi
 }
 
+# check_status DESCRIPTION STATUS EXPECTED COMMAND...: as check, and the status a program ended
+# with must be the expected one; the description shows it.
+check_status() {
+    local description=$1 status=$2 expected=$3
+    shift 3
+    if [ "$status" = "$expected" ]; then
+        check "$description (status $status)" "$@"
+    else
+        check "$description (status $status, not $expected)" false
+    fi
+}
+
 # Prints the closing line and returns the suite's status.
 checks_summary() {
     echo "$passes passed, $failures failed"

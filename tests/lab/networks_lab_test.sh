@@ -183,7 +183,7 @@ for row in "${cases[@]}"; do
         window=$(wait_visible 'WrenGate Discovery')
         closes_cleanly "$pid" "$window" >/dev/null
         on_desk "$wgfind" -t 0.5 >"$work/out" 2>"$work/err"
-        check "$what: wgfind fails with status 2 (status $?)" test $? = 2
+        check_status "$what: wgfind fails" $? 2 true
         check "$what: and says why" \
             grep -qx 'wgfind: send to 255.255.255.255:30718: Socket Error # 101 Network is unreachable.' "$work/err"
     else
@@ -197,7 +197,7 @@ for row in "${cases[@]}"; do
         tall "$window"
         rows_shown "${#found[@]}"
         on_desk "$wgfind" -t 1 >"$work/out" 2>"$work/err"
-        check "$what: wgfind finds the devices, each once (status $?)" \
+        check_status "$what: wgfind finds the devices, each once" $? 0 \
             test "$(cut -f1 "$work/out" | sort)" = "$(host_list "${found[@]}")"
         shot "network-$shape" "$window"
         rows=$(houses | wc -l)
@@ -376,7 +376,7 @@ flush_desk
 
 lab_simulator desk "$work/holder.log" --port 40001
 on_desk "$wgfind" -t 0 -P 40001 >/dev/null 2>"$work/inuse.err"
-check "a source port in use is an error (status $?)" test $? = 2
+check_status "a source port in use is an error" $? 2 true
 check "in one line, naming the port" \
     grep -qx 'wgfind: listen on 0.0.0.0:40001: Could not bind socket. Address and port are already in use.' \
     "$work/inuse.err"

@@ -52,7 +52,7 @@ check "a search with one adapter down still succeeds" test $? = 0
 check "and lists the devices behind the adapter that is up" \
     test "$(sort "$work/onedown.out")" = "$(printf '%s\n' "$(line 1 eth0)" "$(line 2 eth0)" | sort)"
 wgfind_on_desk --interface eth1 -t 1 2>"$work/down.err"
-check "an adapter that is down is named as such (status $?)" \
+check_status "an adapter that is down is named as such" $? 2 \
     grep -qx "wgfind: the network interface 'eth1' is down or has no link" "$work/down.err"
 ip -n "$(lab_ns desk)" link set eth1 up
 
@@ -136,19 +136,19 @@ for row in "${refusals[@]}"; do
     eval "values=($values)"
     for value in "${values[@]}"; do
         wgfind_on_desk "$option" "$value" >/dev/null 2>"$work/refused.err"
-        check "$option '$value' is refused with its range (status $?)" \
+        check_status "$option '$value' is refused with its range" $? 2 \
             grep -qxF "wgfind: $option takes $range not '$value'" "$work/refused.err"
     done
 done
 wgfind_on_desk --interface "" 2>"$work/refused.err"
-check "an empty --interface is refused (status $?)" \
+check_status "an empty --interface is refused" $? 2 \
     grep -qx "wgfind: --interface takes the name of a network interface, not ''" "$work/refused.err"
 
 # What cannot be written is an error, whatever is printed.
 for row in "--help|the help" "--version|the version" "--diagnose|the diagnosis"; do
     IFS='|' read -r option what <<<"$row"
     wgfind_on_desk "$option" >/dev/full 2>"$work/full.err"
-    check "$option to a full output is an error (status $?)" \
+    check_status "$option to a full output is an error" $? 2 \
         grep -qx "wgfind: cannot write $what: No space left on device" "$work/full.err"
 done
 
@@ -173,7 +173,7 @@ check "--timeout 0 --repeat 3 still sends all three requests" \
     lab_wait_lines "$work/dev1.log" '^request from ' $((before + 3)) 2
 
 wgfind_on_desk -t 1 >/dev/full 2>"$work/full.err"
-check "a full output is an error (status $?)" test $? = 2
+check_status "a full output is an error" $? 2 true
 check "and says so" grep -q 'wgfind: cannot write the answers: No space left on device' "$work/full.err"
 lab_on desk bash -c "trap '' PIPE; '$wgfind' -t 1 | true" 2>"$work/pipe.err"
 check "a closed pipe with SIGPIPE ignored is an error" grep -q 'wgfind: cannot write the answers: Broken pipe' "$work/pipe.err"
@@ -216,10 +216,10 @@ ip -n "$(lab_ns desk)" link set $'e\xff1' name eth1
 ip -n "$(lab_ns desk)" link set eth1 up
 
 lab_on desk "$wgsim" --port 0 2>"$work/port0.err"
-check "wgsim refuses port 0 (status $?)" grep -q "takes a whole number from 1 to 65535, not '0'" "$work/port0.err"
+check_status "wgsim refuses port 0" $? 2 grep -q "takes a whole number from 1 to 65535, not '0'" "$work/port0.err"
 for version in 1.2.3 1.2.3.256 1..2.3 1.2.3.4. +1.2.3.4; do
     lab_on desk "$wgsim" --device-version "$version" 2>"$work/version.err"
-    check "wgsim refuses the version $version (status $?)" \
+    check_status "wgsim refuses the version $version" $? 2 \
         grep -qF "takes four numbers from 0 to 255 joined by dots, not '$version'" "$work/version.err"
 done
 
