@@ -18,6 +18,7 @@ if [ "${1:-}" = --tests ]; then
         xvfb x11-apps x11-utils x11-xserver-utils xclip openbox imagemagick xdotool
         qt6ct at-spi2-core python3-pyatspi dbus-bin
         desktop-file-utils appstream lintian man-db shellcheck bash-completion reuse licensecheck
+        autopkgtest clang-tidy
         clang libclang-rt-14-dev
         g++-mingw-w64-x86-64-posix wine64
     )

@@ -141,7 +141,6 @@ check "the tools name CLI11 as built into them" \
     grep -q '^cli11 (= ' <<<"$(field wrengate-discovery-tools Static-Built-Using)"
 check "the tools' copyright file carries CLI11's licence" \
     grep -q 'Redistributions in binary form must reproduce' /usr/share/doc/wrengate-discovery-tools/copyright
-usr/share/lintian/overrides/wrengate-discovery-tools
 check "every library the programs need is there" \
     bash -c "! ldd /usr/bin/WGDiscover /usr/bin/wgfind /usr/bin/wgsim | grep -q 'not found'"
 

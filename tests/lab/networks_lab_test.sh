@@ -326,9 +326,12 @@ for row in "${firewalls[@]}"; do
     check "$what: without the README's line wgfind finds nothing" test ! -s "$work/out"
     if [ "$first" = yes ]; then
         check "and, writing to no terminal, says nothing" test ! -s "$work/err"
-        on_desk script -qec "'$wgfind' -t 0.5" /dev/null >"$work/tty.out"
-        check "at a terminal wgfind says what to check" \
+        # The pointer follows standard error, where it is written, not standard input.
+        on_desk script -qec "'$wgfind' -t 0.5 </dev/null" /dev/null >"$work/tty.out"
+        check "with standard error at a terminal wgfind says what to check" \
             grep -q 'no device answered; see wgfind --diagnose' "$work/tty.out"
+        on_desk script -qec "'$wgfind' -t 0.5 2>'$work/tty.err'" /dev/null >/dev/null
+        check "with only standard input at one it says nothing" test ! -s "$work/tty.err"
         first=no
     fi
     for subnet in "${LAB_SUBNETS[@]}"; do
@@ -391,9 +394,9 @@ lab_wait_lines "$work/twin21.log" '^listening on 10\.231\.0\.21:30718$' 1
 check "wgsim --bind says where it listens" \
     lab_wait_lines "$work/twin22.log" '^listening on 10\.231\.0\.22:30718$' 1
 on_desk "$wgfind" -t 1 >"$work/out"
-check "two simulators bound to two addresses of one host both answer, once each" \
-    test "$(grep -c -E '^10\.231\.0\.2[12]'$'\t' "$work/out")" = 2 -a \
-    "$(grep -c -P '^10\.231\.0\.21\tWrenGate v21\.0\.0\.0\t' "$work/out")" = 1
+check "two simulators bound to two addresses of one host both answer, once each, each from its own" \
+    test "$(grep -E '^10\.231\.0\.2[12]'$'\t' "$work/out" | cut -f1,2 | sort)" = \
+    "$(printf '10.231.0.21\tWrenGate v21.0.0.0\n10.231.0.22\tWrenGate v22.0.0.0')"
 check "each saw the request once" \
     test "$(grep -c '^request from ' "$work/twin21.log") $(grep -c '^request from ' "$work/twin22.log")" = "1 1"
 
