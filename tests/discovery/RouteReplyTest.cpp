@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <linux/netlink.h>
@@ -70,7 +71,7 @@ public:
 
     wg::TBroadcastRoute Read() const {
         std::vector<nlmsghdr> aligned(Bytes.size() / sizeof(nlmsghdr) + 1);
-        std::memcpy(aligned.data(), Bytes.data(), Bytes.size());
+        std::ranges::copy(Bytes, reinterpret_cast<std::byte*>(aligned.data()));
         return wg::ReadRouteReply(
             std::span(reinterpret_cast<const std::byte*>(aligned.data()), Bytes.size()), Asked);
     }
