@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 // The running window under a flood of valid replies from one sender on loopback that does not
-// stop: the time to fill the entry list to its capacity, the longest stall of the event loop
-// while the list is full and the flood goes on, how long Refresh takes from the key press to the
-// emptied list painted, and resident memory before the flood, at the capacity, and after the
-// list is emptied; the longest stall of the idle window first, for reference. Prints figures;
-// asserts nothing.
+// stop, in bursts a millisecond apart with the sender asleep in between, as a flood from other
+// machines takes none of the desk's processor: the time to fill the entry list to its capacity,
+// the longest stall of the event loop while the list is full and the flood goes on, against the
+// same meter while the same flood goes into a socket nobody reads (what the machine and the
+// flood cost without the window's part), how long Refresh takes from the key press to the
+// emptied list painted, each time the list is full again, and resident memory before the flood,
+// at the capacity, and after the list is emptied. Prints figures; asserts nothing.
 //
-//   window_flood_benchmark [--seconds-at-capacity S] [--give-up-after S]
+//   window_flood_benchmark [--rate R] [--refreshes N] [--seconds-at-capacity S]
+//                          [--give-up-after S]
 
 #include "BenchSupport.h"
 #include "DialogParts.h"
@@ -42,20 +45,26 @@ double Mb(long bytes) {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
-// Sends valid replies to the program as fast as loopback takes them until it is destroyed.
+// Sends valid replies to the program at `rate` a second until it is destroyed.
 class TFlood {
 public:
-    explicit TFlood(const wg::TEndpoint& program)
-        : Sender([this, program] {
+    TFlood(const wg::TEndpoint& program, double rate)
+        : Sender([this, program, rate] {
             wg::TUDPSocket socket;
             socket.Bind({{127, 0, 0, 2}, 0});
             const std::vector<std::byte> reply(wg::DiscoveryReplySize, std::byte{7});
-            while (!Stop) {
-                try {
-                    socket.SendTo(reply, program);
-                } catch (const std::exception&) {
-                    // A full loopback queue only costs this reply.
+            const auto start = Clock::now();
+            for (double sent = 0; !Stop;) {
+                const double due =
+                    std::chrono::duration<double>(Clock::now() - start).count() * rate;
+                for (; sent < due; ++sent) {
+                    try {
+                        socket.SendTo(reply, program);
+                    } catch (const std::exception&) {
+                        // A full loopback queue only costs this reply.
+                    }
                 }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }) {}
     ~TFlood() {
@@ -130,10 +139,16 @@ TRefreshTimes RefreshToPaint(TWrenGateDiscoveryDialog& dialog) {
 } // namespace
 
 int main(int argc, char** argv) {
+    double rate = 100'000;
+    int refreshes = 10;
     double secondsAtCapacity = 3;
     double giveUpAfter = 120;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--seconds-at-capacity") == 0)
+        if (std::strcmp(argv[i], "--rate") == 0)
+            rate = std::stod(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--refreshes") == 0)
+            refreshes = std::stoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--seconds-at-capacity") == 0)
             secondsAtCapacity = std::stod(argv[i + 1]);
         else if (std::strcmp(argv[i], "--give-up-after") == 0)
             giveUpAfter = std::stod(argv[i + 1]);
@@ -152,32 +167,50 @@ int main(int argc, char** argv) {
         return static_cast<std::size_t>(Parts(dialog).EntryList->rowCount());
     };
     const std::size_t capacity = THostListModel::DefaultCapacity;
+    std::printf("flood                       %.0f replies/s, a burst each millisecond\n", rate);
 
     TStallMeter stalls;
-    // The same meter on the idle window first, once it has painted: what this machine's
-    // scheduling alone costs.
+    // The floor: the same meter while the same flood goes where nothing takes it, once the
+    // window has painted.
     RunUntil([] { return false; }, std::chrono::milliseconds(300));
-    stalls.Reset();
-    RunUntil([] { return false; }, seconds(secondsAtCapacity));
-    std::printf("longest stall, idle         %.1f ms over %.1f s, no flood (reference)\n",
-                Ms(stalls.Longest), secondsAtCapacity);
-    TRefreshTimes refresh;
-    long atCapacity = 0;
+    double floor = 0;
     {
-        const TFlood flood({{127, 0, 0, 1}, Parts(dialog).UDPServer->LocalEndpoint().Port});
-        const auto started = Clock::now();
-        const bool full = RunUntil([&] { return rows() >= capacity; }, seconds(giveUpAfter));
-        std::printf("rows after the flood began  %zu of %zu in %.1f s%s\n", rows(), capacity,
-                    Ms(Clock::now() - started) / 1000, full ? "" : " (capacity not reached)");
+        wg::TUDPSocket unread;
+        unread.Bind({{127, 0, 0, 1}, 0});
+        const TFlood flood(unread.LocalEndpoint(), rate);
         stalls.Reset();
         RunUntil([] { return false; }, seconds(secondsAtCapacity));
-        std::printf("longest stall, list full    %.1f ms over %.1f s of flood (%zu rows)\n",
-                    Ms(stalls.Longest), secondsAtCapacity, rows());
-        atCapacity = bench::ResidentBytes();
-        refresh = RefreshToPaint(dialog);
+        floor = Ms(stalls.Longest);
     }
-    std::printf("Refresh to the list painted %.1f ms, during the flood (handled after %.1f ms)\n",
-                refresh.Painted, refresh.Handled);
+    std::printf("longest stall, floor        %.1f ms over %.1f s, the flood into a socket nobody "
+                "reads\n",
+                floor, secondsAtCapacity);
+    long atCapacity = 0;
+    int quickRefreshes = 0;
+    {
+        const TFlood flood({{127, 0, 0, 1}, Parts(dialog).UDPServer->LocalEndpoint().Port}, rate);
+        for (int refresh = 1; refresh <= refreshes; ++refresh) {
+            const auto started = Clock::now();
+            const bool full = RunUntil([&] { return rows() >= capacity; }, seconds(giveUpAfter));
+            std::printf("rows after the flood began  %zu of %zu in %.1f s%s\n", rows(), capacity,
+                        Ms(Clock::now() - started) / 1000, full ? "" : " (capacity not reached)");
+            if (refresh == 1) {
+                stalls.Reset();
+                RunUntil([] { return false; }, seconds(secondsAtCapacity));
+                const double longest = Ms(stalls.Longest);
+                std::printf("longest stall, list full    %.1f ms over %.1f s of flood (%zu rows), "
+                            "%.2f times the floor\n",
+                            longest, secondsAtCapacity, rows(), floor > 0 ? longest / floor : 0);
+                atCapacity = bench::ResidentBytes();
+            }
+            const TRefreshTimes times = RefreshToPaint(dialog);
+            quickRefreshes += times.Painted <= 10 ? 1 : 0;
+            std::printf("Refresh to the list painted %.1f ms, during the flood (handled after "
+                        "%.1f ms)\n",
+                        times.Painted, times.Handled);
+        }
+    }
+    std::printf("Refresh within 10 ms        %d of %d\n", quickRefreshes, refreshes);
     RunUntil([] { return false; }, std::chrono::milliseconds(300));
     Parts(dialog).btnRefresh->click();
     RunUntil([] { return false; }, std::chrono::milliseconds(300));

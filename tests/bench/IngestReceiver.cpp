@@ -2,17 +2,21 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 // One receiver of the lab ingest benchmark, run on the desk host: sends one discovery request to
 // the broadcast address and counts the replies that come back until none has come for a while.
-// "bare" is the least any program can do, a blocking recvfrom loop; "listener" is the discovery
-// socket; "window" counts the rows that reach the running window's host list and times the
-// longest stall of its event loop. Every mode also reports the processor time the process used
-// from the request on. Prints one line of figures; asserts nothing.
+// "bare" is the least any program can do, a blocking recvfrom loop; "floor" is the least a
+// listener of the discovery socket's shape can do: wait until the socket is readable (so that it
+// can be told to stop), then take one datagram; "listener" is the discovery socket; "window"
+// counts the rows that reach the running window's host list and times the longest stall of its
+// event loop (offscreen unless QT_QPA_PLATFORM names a platform). Every mode also reports the
+// processor time the process used from the request on. Prints one line of figures; asserts
+// nothing.
 //
-//   ingest_receiver bare|listener|window
+//   ingest_receiver bare|floor|listener|window
 
 #include "BenchSupport.h"
 #include "DialogParts.h"
 
 #include "HostListModel.h"
+#include "SocketPlatform.h"
 #include "UDPSocket.h"
 #include "WrenGateDiscoveryDlg.h"
 
@@ -79,6 +83,23 @@ TResult ThroughBareLoop() {
     return result;
 }
 
+TResult ThroughFloor() {
+    TResult result;
+    wg::TUDPSocket socket;
+    socket.Bind({{0, 0, 0, 0}, 0});
+    socket.EnableBroadcast();
+    wg::platform::TSocketWaiter waiter(socket.Native());
+    result.MarkRequest();
+    socket.SendTo(wg::DiscoveryRequest, {{255, 255, 255, 255}, wg::DiscoveryPort});
+    std::array<std::byte, 8192> buffer{};
+    while (!Quieted(result))
+        if (waiter.Wait(std::chrono::milliseconds(20)) ==
+                wg::platform::TSocketWaiter::TResult::Readable &&
+            ::recvfrom(socket.Native(), buffer.data(), buffer.size(), 0, nullptr, nullptr) >= 0)
+            result.Arrivals.Add();
+    return result;
+}
+
 TResult ThroughListener() {
     TResult result;
     std::atomic<std::size_t> progress = 0;
@@ -105,7 +126,8 @@ TResult ThroughListener() {
 
 TResult ThroughWindow(int argc, char** argv) {
     TResult result;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     result.MarkRequest();
     TWrenGateDiscoveryDialog dialog;
@@ -137,12 +159,14 @@ int main(int argc, char** argv) {
     TResult result;
     if (mode == "bare")
         result = ThroughBareLoop();
+    else if (mode == "floor")
+        result = ThroughFloor();
     else if (mode == "listener")
         result = ThroughListener();
     else if (mode == "window")
         result = ThroughWindow(argc, argv);
     else {
-        std::fprintf(stderr, "usage: ingest_receiver bare|listener|window\n");
+        std::fprintf(stderr, "usage: ingest_receiver bare|floor|listener|window\n");
         return 2;
     }
     const TArrivals& arrivals = result.Arrivals;

@@ -2,28 +2,50 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # Ingest over the lab link. A simulated device answers one request with a stream of replies at a
-# set rate, stepping up by a quarter; for each receiver (a bare recvfrom loop, the discovery
-# listener, the window) the highest rate at which no reply was lost counts. Then the processor
-# time each receiver needs per reply at a fixed rate; ten devices answering 500 times each at
-# once; and one device flooding the window.
+# set rate, in bursts a millisecond apart with the device asleep in between (as a flood from
+# other machines takes none of the desk's processor), stepping up by a quarter; for each receiver
+# the highest rate at which no reply was lost counts. The receivers: a bare recvfrom loop, for
+# reference; the floor, a loop of the discovery listener's shape (wait, then one datagram a
+# pass), which no listener of that shape can beat; the discovery listener; the window on an X
+# server; and the window again with the accessibility bus on, as for a screen reader's user.
+# Then the processor time each receiver needs per reply at a fixed rate; ten devices answering
+# 500 times each at once; and one device flooding the window.
 # Needs root (namespaces). Prints figures; asserts nothing.
 # Usage: ingest_benchmark.sh BUILD_DIR [SECONDS_PER_STEP [HIGHEST_RATE [FLOOD]]]
 set -u
 build=$1 seconds=${2:-0.5} ceiling=${3:-2000000} flood=${4:-100000}
 here=$(dirname "$0")
-# shellcheck source=tests/lab/lab.sh
-source "$here/../lab/lab.sh"
-lab_skip_unless_possible
-work=$(mktemp -d)
-trap 'lab_down; rm -rf "$work"' EXIT
+# shellcheck source=tests/lab/xlab.sh
+source "$here/../lab/xlab.sh"
+xlab_prepare "$build/WGDiscover"
+command -v dbus-daemon >/dev/null || { echo "SKIP: dbus-daemon is not installed"; exit 77; }
 lab_up 10
+xlab_up bare
 LAB_WGSIM=$build/tools/wgsim
+# A session bus for the accessibility runs; the first of them starts the accessibility bus and
+# its registry on it, which then stay for the others.
+bus="unix:path=$work/session-bus"
+lab_run desk "$work/bus.log" dbus-daemon --session --nofork --address="$bus"
+for ((i = 0; i < 100; i++)); do [ -S "$work/session-bus" ] && break; sleep 0.05; done
+
+modes=(bare floor listener window window-a11y)
+declare -A receiver=([bare]="bare recvfrom loop" [floor]="floor (wait, one a pass)"
+    [listener]="discovery listener" [window]="rows in the window"
+    [window-a11y]="... accessibility on")
 
 # receive MODE: one ingest_receiver run on the desk host; prints "received N span_ms S last_ms L
 # stall_ms T cpu_ms P", with times from the first to the last arrival, from the request to the
 # last arrival, the window's longest event-loop stall and the processor time used.
 receive() {
-    ip netns exec "$(lab_ns desk)" "$build/tests/bench/ingest_receiver" "$1" 2>/dev/null
+    local program=$build/tests/bench/ingest_receiver
+    case $1 in
+    window) desk env -u DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=xcb "$program" window ;;
+    window-a11y)
+        desk env DBUS_SESSION_BUS_ADDRESS="$bus" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+            QT_QPA_PLATFORM=xcb "$program" window
+        ;;
+    *) desk "$program" "$1" ;;
+    esac 2>/dev/null
 }
 
 # devices N ARGS...: simulators on the first N devices, each started with ARGS, in place of the
@@ -32,7 +54,7 @@ simulators=()
 devices() {
     local count=$1 i pid
     shift
-    for pid in "${simulators[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+    for pid in "${simulators[@]}"; do kill "$pid" 2>/dev/null && lab_wait_exit "$pid"; done
     simulators=()
     for ((i = 1; i <= count; i++)); do
         lab_simulator "dev$i" "$work/dev$i.log" --device-version "1.0.0.$i" "$@"
@@ -45,13 +67,14 @@ devices() {
 # machine hits every mode alike, and a mode passes when two of its tries lose nothing. A mode
 # stops climbing after failing at two rates in a row.
 # Not run in a subshell: the simulators it starts must stay known to the clean-up.
-declare -A best=([bare]=0 [listener]=0 [window]=0) misses=([bare]=0 [listener]=0 [window]=0)
+declare -A best misses
+for mode in "${modes[@]}"; do best[$mode]=0 misses[$mode]=0; done
 climb() {
     local rate=10000 count mode climbing
     local -A lossless
     while ((rate <= ceiling)); do
         climbing=()
-        for mode in bare listener window; do
+        for mode in "${modes[@]}"; do
             ((misses[$mode] < 2)) && climbing+=("$mode")
         done
         ((${#climbing[@]} > 0)) || return 0
@@ -60,7 +83,7 @@ climb() {
         lossless=()
         for _ in 1 2 3; do
             for mode in "${climbing[@]}"; do
-                [ "$(receive "$mode" | awk '{ print $2 }')" != "$count" ] ||
+                [ "$(receive "$mode" | field received)" != "$count" ] ||
                     lossless[$mode]=$((${lossless[$mode]:-0} + 1))
             done
         done
@@ -81,42 +104,50 @@ field() { awk -v name="$1" '{ for (i = 1; i < NF; i++) if ($i == name) print $(i
 
 echo "--- highest rate without a lost reply, one device over the lab link, $seconds s a step"
 climb
-bare=${best[bare]} listener=${best[listener]} window=${best[window]}
-echo "bare recvfrom loop        $bare replies/s"
-echo "discovery listener        $listener replies/s, $(ratio "$listener" "$bare") of the bare loop"
-echo "rows in the window        $window rows/s, $(ratio "$window" "$bare") of the bare loop"
-[ "$bare" -lt "$ceiling" ] || echo "(the bare loop reached the highest rate tried, $ceiling/s)"
+floor=${best[floor]}
+for mode in "${modes[@]}"; do
+    printf '%-28s %s replies/s' "${receiver[$mode]}" "${best[$mode]}"
+    case $mode in
+    bare) echo " (reference)" ;;
+    floor) echo ", $(ratio "$floor" "${best[bare]}") of the bare loop" ;;
+    *) echo ", $(ratio "${best[$mode]}" "$floor") of the floor" ;;
+    esac
+done
+[ "${best[bare]}" -lt "$ceiling" ] || echo "(the bare loop reached the highest rate tried, $ceiling/s)"
 
 # The share of the processor each receiver needs is steadier than where losses begin.
-paced=$(awk -v seconds="$seconds" 'BEGIN { printf "%d", 200000 * seconds }')
-echo "--- processor time per reply, $paced replies at 100,000/s"
-devices 1 --answers "$paced" --rate 100000
-declare -A receiver=([bare]="bare recvfrom loop" [listener]="discovery listener"
-    [window]="the window")
-for mode in bare listener window; do
+paced=$(awk -v seconds="$seconds" 'BEGIN { printf "%d", 40000 * seconds }')
+echo "--- processor time per reply, $paced replies at 20,000/s"
+devices 1 --answers "$paced" --rate 20000
+declare -A per_reply
+for mode in "${modes[@]}"; do
     taken=$(receive "$mode")
-    printf '%-25s %s us (%s of %s arrived)\n' "${receiver[$mode]}" \
-        "$(awk -v ms="$(field cpu_ms <<<"$taken")" -v n="$(field received <<<"$taken")" \
-            'BEGIN { printf "%.1f", (n > 0 ? ms * 1000 / n : 0) }')" \
+    per_reply[$mode]=$(awk -v ms="$(field cpu_ms <<<"$taken")" -v n="$(field received <<<"$taken")" \
+        'BEGIN { printf "%.2f", (n > 0 ? ms * 1000 / n : 0) }')
+    printf '%-28s %s us (%s of %s arrived)' "${receiver[$mode]}" "${per_reply[$mode]}" \
         "$(field received <<<"$taken")" "$paced"
+    case $mode in
+    bare | floor) echo ;;
+    *) echo ", $(ratio "${per_reply[$mode]}" "${per_reply[floor]}") times the floor's" ;;
+    esac
 done
 
 echo "--- burst: 10 devices answer 500 times each, all at once"
 devices 10 --answers 500
 shown=$(receive window)
 taken=$(receive bare)
-echo "rows in the window        $(field received <<<"$shown") of 5000, the last" \
+echo "rows in the window           $(field received <<<"$shown") of 5000, the last" \
     "$(field last_ms <<<"$shown") ms after the request"
-echo "bare recvfrom loop        $(field received <<<"$taken") of 5000"
+echo "bare recvfrom loop           $(field received <<<"$taken") of 5000"
 
 echo "--- one device floods the window with $flood replies"
 devices 1 --answers "$flood"
 flooded=$(receive window)
-echo "rows in the window        $(field received <<<"$flooded") of $flood"
-echo "longest event-loop stall  $(field stall_ms <<<"$flooded") ms"
+echo "rows in the window           $(field received <<<"$flooded") of $flood"
+echo "longest event-loop stall     $(field stall_ms <<<"$flooded") ms"
 
 # A receiver that failed leaves a figure empty or at zero; the smoke run must notice.
-for figure in "$bare" "$listener" "$window" "$(field received <<<"$shown")" \
+for figure in "${best[@]}" "${per_reply[@]}" "$(field received <<<"$shown")" \
     "$(field received <<<"$flooded")"; do
-    [ "${figure:-0}" != 0 ] || { echo "a receiver failed"; exit 1; }
+    [ "${figure:-0}" != 0 ] && [ "${figure:-0}" != 0.00 ] || { echo "a receiver failed"; exit 1; }
 done

@@ -26,7 +26,7 @@ echo "--- one quiet device"
 measure || exit 1
 
 kill "${LAB_PIDS[1]}"
-wait "${LAB_PIDS[1]}" 2>/dev/null || true
+lab_wait_exit "${LAB_PIDS[1]}" || true
 LAB_WGSIM_ARGS=("" "--answers 200000")
 lab_devices "$work" 1.0.0.1 || exit 1
 echo "--- a device answering each request 200,000 times; closed 100 ms after showing"

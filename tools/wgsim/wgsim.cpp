@@ -91,9 +91,9 @@ void PrintRequest(const wg::TEndpoint& sender, std::span<const std::byte> payloa
     std::cout << line << std::endl;
 }
 
-// Sends `count` copies of `reply`, either back to back or paced at `rate` per second. Pacing
-// sleeps between small batches rather than spinning, so the device leaves the processor to the
-// receiver it is measuring.
+// Sends `count` copies of `reply`, either back to back or paced at `rate` per second. Paced, it
+// sends a burst each millisecond and sleeps in between, as a flood from other machines takes
+// none of the receiver's processor.
 void Answer(wg::TUDPSocket& socket, std::span<const std::byte> reply, const wg::TEndpoint& asker,
             const wg::TAddress& from, unsigned long count, unsigned long rate) {
     using Clock = std::chrono::steady_clock;
@@ -108,7 +108,7 @@ void Answer(wg::TUDPSocket& socket, std::span<const std::byte> reply, const wg::
         for (; sent < due; ++sent)
             socket.SendTo(reply, asker, 0, from);
         if (sent < count)
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
