@@ -191,6 +191,28 @@ private slots:
         QCOMPARE(delivered.count(), 1);
     }
 
+    // A reply that comes alone, right after a delivery of one, is delivered at once: only a
+    // flood waits for the next display frame. Only posted calls are run here, never timers, so
+    // a reply held for a frame would never come.
+    void aLoneReplyIsDeliveredAtOnce() {
+        TUDPServer server(Peer.Endpoint(), THostListModel::DefaultCapacity, nullptr);
+        server.Open();
+        const wg::TEndpoint to{TLoopbackPeer::Loopback, server.LocalEndpoint().Port};
+        QSignalSpy delivered(&server, &TUDPServer::RepliesReceived);
+        const auto deliveredBy = [&](int count) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (delivered.count() < count && std::chrono::steady_clock::now() < deadline) {
+                QCoreApplication::sendPostedEvents(&server, QEvent::MetaCall);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return delivered.count() == count;
+        };
+        for (std::uint8_t n = 1; n <= 3; ++n) {
+            Peer.Send(to, wg::DiscoveryReplySize, {0, 0, 0, n});
+            QVERIFY2(deliveredBy(n), qPrintable(QStringLiteral("reply %1").arg(n)));
+        }
+    }
+
 private:
     TLoopbackPeer Peer;
     std::unique_ptr<TWrenGateDiscoveryDialog> Dialog;
