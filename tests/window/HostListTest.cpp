@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -248,6 +249,28 @@ private slots:
                                             .arg(y)
                                             .arg(selected.pixelColor(x, y).name(),
                                                  unselected.pixelColor(x, y).name())));
+    }
+
+    // What is on the screen, not a fresh rendering: a frame left unpainted would still show.
+    void focusFrameLeavesTheScreenWhenARowIsSelected() {
+        AddDevices(2);
+        // As after the keyboard moved the focus, when styles draw focus frames.
+        Window->setAttribute(Qt::WA_KeyboardFocusChange);
+        List->setFocus(Qt::TabFocusReason);
+        // The frame's bottom edge, below the rows, which selecting a row does not paint over.
+        const QPoint edge = List->viewport()->mapTo(
+            Window.get(), QPoint(List->viewport()->width() / 2, List->viewport()->height() - 1));
+        const QColor base = List->palette().color(QPalette::Base);
+        const auto onScreen = [&] {
+            return Window->screen()
+                ->grabWindow(Window->winId(), edge.x(), edge.y(), 1, 1)
+                .toImage()
+                .pixelColor(0, 0);
+        };
+        QTRY_VERIFY2(onScreen() != base, "the focus frame shows while no row is selected");
+        QTest::keyClick(List, Qt::Key_Down);
+        QCOMPARE(SelectedRow(), 0);
+        QTRY_COMPARE(onScreen(), base);
     }
 
     void mouseSelection_data() {
