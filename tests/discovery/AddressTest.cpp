@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "Endpoint.h"
+#include "NamedCase.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,7 @@ struct AddressCase {
     wg::TAddress Address;
 };
 
-// Names the row in the test's name.
-void PrintTo(const AddressCase& addressCase, std::ostream* out) {
-    *out << addressCase.Name;
-}
+using wgtest::PrintTo;
 
 class AddressText : public testing::TestWithParam<AddressCase> {};
 

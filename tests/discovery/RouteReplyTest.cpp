@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#include "NamedCase.h"
 #include "RouteReplyLinux.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,8 @@
 #include <cstring>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
-#include <sys/socket.h>
 #include <string>
+#include <sys/socket.h>
 #include <vector>
 
 namespace {
@@ -98,10 +99,7 @@ struct RouteReplyCase {
     unsigned Interface;
 };
 
-// Names the case in test lists.
-void PrintTo(const RouteReplyCase& replyCase, std::ostream* out) {
-    *out << replyCase.Name;
-}
+using wgtest::PrintTo;
 
 class RouteReply : public testing::TestWithParam<RouteReplyCase> {};
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "Audience.h"
 
+#include "NamedCase.h"
 #include "SocketError.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +30,7 @@ struct AudienceCase {
     bool Hears;
 };
 
-// Names the row in the test's name.
-void PrintTo(const AudienceCase& audienceCase, std::ostream* out) {
-    *out << audienceCase.Name;
-}
+using wgtest::PrintTo;
 
 class DeviceAudience : public testing::TestWithParam<AudienceCase> {};
 

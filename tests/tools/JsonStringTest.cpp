@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#include "NamedCase.h"
 #include "ReplyPrinter.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,7 @@ struct JsonCase {
     std::string Json;
 };
 
-// Names the case in test lists.
-void PrintTo(const JsonCase& jsonCase, std::ostream* out) {
-    *out << jsonCase.Name;
-}
+using wgtest::PrintTo;
 
 class JsonStringOf : public testing::TestWithParam<JsonCase> {};
 

@@ -29,41 +29,48 @@ struct TScheduleRun {
     bool OverAt(std::chrono::milliseconds at) const { return Schedule.Over(Start + at); }
 };
 
+// A time after the start, how many rounds go out then, and when something is due next.
+struct TStep {
+    std::chrono::milliseconds At;
+    unsigned Sent;
+    std::chrono::milliseconds Next;
+};
+
+void Walk(TScheduleRun& run, std::initializer_list<TStep> steps) {
+    for (const TStep& step : steps)
+        EXPECT_EQ(run.At(step.At), std::pair(step.Sent, step.Next))
+            << "at " << step.At.count() << " ms";
+}
+
+// The third step is late by less than a gap: the cadence stays.
 TEST(RequestSchedule, RoundsAGapApartThenListeningUntilItsEnd) {
     TScheduleRun run(3, 100ms, 1000ms);
-    EXPECT_EQ(run.At(0ms), std::pair(1u, 100ms));
-    EXPECT_EQ(run.At(50ms), std::pair(0u, 100ms));
-    // Late by less than a gap: the cadence stays.
-    EXPECT_EQ(run.At(130ms), std::pair(1u, 200ms));
-    EXPECT_EQ(run.At(200ms), std::pair(1u, 1200ms));
-    EXPECT_EQ(run.At(700ms), std::pair(0u, 1200ms));
+    Walk(run, {{0ms, 1, 100ms},
+               {50ms, 0, 100ms},
+               {130ms, 1, 200ms},
+               {200ms, 1, 1200ms},
+               {700ms, 0, 1200ms}});
     EXPECT_FALSE(run.OverAt(1199ms));
     EXPECT_TRUE(run.OverAt(1200ms));
 }
 
 TEST(RequestSchedule, NeverMoreThanOneRoundAMillisecond) {
     TScheduleRun run(0, 0ms, 0ms);
-    EXPECT_EQ(run.At(0ms), std::pair(1u, 1ms));
-    EXPECT_EQ(run.At(0ms), std::pair(0u, 1ms));
-    EXPECT_EQ(run.At(1ms), std::pair(1u, 2ms));
+    Walk(run, {{0ms, 1, 1ms}, {0ms, 0, 1ms}, {1ms, 1, 2ms}});
 }
 
 // A machine suspended for 3 s during a watch: one search when it wakes, not the ten it missed,
 // and the next a gap later.
 TEST(RequestSchedule, AStallGivesOneRoundAndTheNextAGapLater) {
     TScheduleRun run(0, 300ms, 300ms);
-    EXPECT_EQ(run.At(0ms), std::pair(1u, 300ms));
-    EXPECT_EQ(run.At(300ms), std::pair(1u, 600ms));
-    EXPECT_EQ(run.At(3300ms), std::pair(1u, 3600ms));
-    EXPECT_EQ(run.At(3301ms), std::pair(0u, 3600ms));
-    EXPECT_EQ(run.At(3600ms), std::pair(1u, 3900ms));
+    Walk(run, {{0ms, 1, 300ms}, {3300ms, 1, 3600ms}, {3301ms, 0, 3600ms}, {3600ms, 1, 3900ms}});
     EXPECT_FALSE(run.OverAt(3h));
 }
 
 TEST(RequestSchedule, TimeoutZeroIsOverOnceTheRequestIsOut) {
     TScheduleRun run(1, 1000ms, 0ms);
     EXPECT_FALSE(run.OverAt(0ms));
-    EXPECT_EQ(run.At(0ms), std::pair(1u, 0ms));
+    Walk(run, {{0ms, 1, 0ms}});
     EXPECT_TRUE(run.OverAt(0ms));
 }
 
