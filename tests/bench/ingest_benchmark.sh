@@ -149,5 +149,9 @@ echo "longest event-loop stall     $(field stall_ms <<<"$flooded") ms"
 # A receiver that failed leaves a figure empty or at zero; the smoke run must notice.
 for figure in "${best[@]}" "${per_reply[@]}" "$(field received <<<"$shown")" \
     "$(field received <<<"$flooded")"; do
-    [ "${figure:-0}" != 0 ] && [ "${figure:-0}" != 0.00 ] || { echo "a receiver failed"; exit 1; }
+    case ${figure:-0} in 0 | 0.00)
+        echo "a receiver failed"
+        exit 1
+        ;;
+    esac
 done
