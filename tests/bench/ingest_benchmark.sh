@@ -22,11 +22,13 @@ command -v dbus-daemon >/dev/null || { echo "SKIP: dbus-daemon is not installed"
 lab_up 10
 xlab_up bare
 LAB_WGSIM=$build/tools/wgsim
-# A session bus for the accessibility runs; the first of them starts the accessibility bus and
-# its registry on it, which then stay for the others.
+# A session bus with the accessibility bus on it, as a desktop starts them for a screen reader's
+# user; the first accessibility run starts the registry there, which stays for the others.
 bus="unix:path=$work/session-bus"
 lab_run desk "$work/bus.log" dbus-daemon --session --nofork --address="$bus"
 for ((i = 0; i < 100; i++)); do [ -S "$work/session-bus" ] && break; sleep 0.05; done
+lab_run desk "$work/a11y.log" env DBUS_SESSION_BUS_ADDRESS="$bus" DISPLAY=":$display" \
+    /usr/libexec/at-spi-bus-launcher --launch-immediately
 
 modes=(bare floor listener window window-a11y)
 declare -A receiver=([bare]="bare recvfrom loop" [floor]="floor (wait, one a pass)"
