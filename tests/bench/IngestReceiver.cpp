@@ -5,12 +5,12 @@
 // "bare" is the least any program can do, a blocking recvfrom loop; "floor" is the least a
 // listener of the discovery socket's shape can do: wait until the socket is readable (so that it
 // can be told to stop), then take one datagram; "listener" is the discovery socket; "window"
-// counts the rows that reach the running window's host list and times the longest stall of its
-// event loop (offscreen unless QT_QPA_PLATFORM names a platform). Every mode also reports the
-// processor time the process used from the request on. Prints one line of figures; asserts
-// nothing.
+// counts the rows that reach the running window's host list and, with --stalls, times the longest
+// stall of its event loop (offscreen unless QT_QPA_PLATFORM names a platform). Every mode also
+// reports the processor time the process used from the first arrival on. Prints one line of
+// figures; asserts nothing.
 //
-//   ingest_receiver bare|floor|listener|window
+//   ingest_receiver bare|floor|listener|window [--stalls]
 
 #include "BenchSupport.h"
 #include "DialogParts.h"
@@ -45,15 +45,20 @@ std::chrono::microseconds ProcessorTime() {
 }
 
 struct TResult {
-    std::chrono::microseconds ProcessorAtRequest{};
     Clock::time_point Requested;
+    // From the first arrival on, so that setting a receiver up (a window's fonts, say) is not
+    // counted as taking replies.
+    std::chrono::microseconds ProcessorAtFirstArrival{};
     TArrivals Arrivals;
     Clock::duration LongestStall{};
 
     // Call just before the request goes out.
-    void MarkRequest() {
-        ProcessorAtRequest = ProcessorTime();
-        Requested = Clock::now();
+    void MarkRequest() { Requested = Clock::now(); }
+
+    void Arrived() {
+        if (Arrivals.Count == 0)
+            ProcessorAtFirstArrival = ProcessorTime();
+        Arrivals.Add();
     }
 };
 
@@ -79,7 +84,7 @@ TResult ThroughBareLoop() {
     std::array<std::byte, 8192> buffer{};
     while (!Quieted(result))
         if (::recvfrom(socket.Native(), buffer.data(), buffer.size(), 0, nullptr, nullptr) >= 0)
-            result.Arrivals.Add();
+            result.Arrived();
     return result;
 }
 
@@ -96,7 +101,7 @@ TResult ThroughFloor() {
         if (waiter.Wait(std::chrono::milliseconds(20)) ==
                 wg::platform::TSocketWaiter::TResult::Readable &&
             ::recvfrom(socket.Native(), buffer.data(), buffer.size(), 0, nullptr, nullptr) >= 0)
-            result.Arrivals.Add();
+            result.Arrived();
     return result;
 }
 
@@ -104,7 +109,7 @@ TResult ThroughListener() {
     TResult result;
     std::atomic<std::size_t> progress = 0;
     wg::TDiscoverySocket socket([&](const wg::TDeviceReply&, unsigned) {
-        result.Arrivals.Add();
+        result.Arrived();
         progress.fetch_add(1, std::memory_order_relaxed);
     });
     socket.Open();
@@ -124,7 +129,9 @@ TResult ThroughListener() {
     return result;
 }
 
-TResult ThroughWindow(int argc, char** argv) {
+// With `meterStalls` the event loop is woken every millisecond to time its longest stall; that
+// costs processor time of its own, so runs that count processor time go without.
+TResult ThroughWindow(int argc, char** argv, bool meterStalls) {
     TResult result;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -134,12 +141,12 @@ TResult ThroughWindow(int argc, char** argv) {
     QObject::connect(Parts(dialog).EntryList, &QAbstractItemModel::rowsInserted,
                      [&](const QModelIndex&, int first, int last) {
                          for (int n = first; n <= last; ++n)
-                             result.Arrivals.Add();
+                             result.Arrived();
                      });
     dialog.show();
     Clock::time_point lastBeat = Clock::now();
     QTimer heartbeat;
-    heartbeat.setInterval(1);
+    heartbeat.setInterval(meterStalls ? 1 : 50);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const auto now = Clock::now();
         result.LongestStall = std::max(result.LongestStall, now - lastBeat);
@@ -164,7 +171,7 @@ int main(int argc, char** argv) {
     else if (mode == "listener")
         result = ThroughListener();
     else if (mode == "window")
-        result = ThroughWindow(argc, argv);
+        result = ThroughWindow(argc, argv, argc > 2 && std::string_view(argv[2]) == "--stalls");
     else {
         std::fprintf(stderr, "usage: ingest_receiver bare|floor|listener|window\n");
         return 2;
@@ -176,6 +183,6 @@ int main(int argc, char** argv) {
     std::printf("received %zu span_ms %.1f last_ms %.1f stall_ms %.1f cpu_ms %.1f\n",
                 arrivals.Count, ms(arrivals.Last - arrivals.First),
                 ms(arrivals.Last - result.Requested), ms(result.LongestStall),
-                ms(ProcessorTime() - result.ProcessorAtRequest));
+                ms(ProcessorTime() - result.ProcessorAtFirstArrival));
     return 0;
 }

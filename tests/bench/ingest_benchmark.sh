@@ -37,11 +37,15 @@ declare -A receiver=([bare]="bare recvfrom loop" [floor]="floor (wait, one a pas
 
 # receive MODE: one ingest_receiver run on the desk host; prints "received N span_ms S last_ms L
 # stall_ms T cpu_ms P", with times from the first to the last arrival, from the request to the
-# last arrival, the window's longest event-loop stall and the processor time used.
+# last arrival, the window's longest event-loop stall (mode window-stalls) and the processor time
+# used from the first arrival on.
 receive() {
     local program=$build/tests/bench/ingest_receiver
     case $1 in
-    window) desk env -u DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=xcb "$program" window ;;
+    window | window-stalls)
+        desk env -u DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=xcb "$program" window \
+            "$([ "$1" = window-stalls ] && echo --stalls)"
+        ;;
     window-a11y)
         desk env DBUS_SESSION_BUS_ADDRESS="$bus" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
             QT_QPA_PLATFORM=xcb "$program" window
@@ -144,7 +148,7 @@ echo "bare recvfrom loop           $(field received <<<"$taken") of 5000"
 
 echo "--- one device floods the window with $flood replies"
 devices 1 --answers "$flood"
-flooded=$(receive window)
+flooded=$(receive window-stalls)
 echo "rows in the window           $(field received <<<"$flooded") of $flood"
 echo "longest event-loop stall     $(field stall_ms <<<"$flooded") ms"
 
