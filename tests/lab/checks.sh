@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-# check DESCRIPTION COMMAND...: runs the command and counts it as passed or failed.
+# check DESCRIPTION COMMAND...: runs the command and counts it as passed or failed; false when it
+# failed, so that `check ... || return` ends a run of checks that would only repeat the failure.
 passes=0
 failures=0
 check() {
@@ -11,6 +12,7 @@ check() {
     else
         echo "FAILED: $1"
         failures=$((failures + 1))
+        return 1
     fi
 }
 

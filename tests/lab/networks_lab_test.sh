@@ -34,6 +34,41 @@ on_desk() { lab_on desk "$@"; }
 requests() { grep -c '^request from ' "$work/dev$1.log"; }
 host_list() { for i in "$@"; do lab_device_address "$i"; done | sort; }
 
+# wgfind where its request goes out and nothing answers: a host whose only adapter is a link of
+# its own.
+lab_add_ns "$(lab_ns quiet)"
+lab_ip -n "$(lab_ns quiet)" link add eth0 type veth peer name eth1
+lab_ip -n "$(lab_ns quiet)" addr add 10.238.0.1/24 brd + dev eth0
+lab_ip -n "$(lab_ns quiet)" link set eth0 up
+lab_ip -n "$(lab_ns quiet)" link set eth1 up
+lab_on quiet "$wgfind" -t 0.5 >"$work/out" 2>"$work/err"
+check_status "with no answer wgfind fails" $? 1 test ! -s "$work/out"
+check "and, writing to no terminal, says nothing" test ! -s "$work/err"
+# The pointer follows standard error, where it is written, not standard input.
+lab_on quiet script -qec "'$wgfind' -t 0.5 </dev/null" /dev/null >"$work/tty.out"
+check "with standard error at a terminal wgfind says what to check" \
+    grep -q 'no device answered; see wgfind --diagnose' "$work/tty.out"
+lab_on quiet script -qec "'$wgfind' -t 0.5 2>'$work/tty.err'" /dev/null >/dev/null
+check "with only standard input at one it says nothing" test ! -s "$work/tty.err"
+
+# Two devices on one host, each on an address of its own.
+lab_add_ns "$(lab_ns twin)"
+lab_attach twin 0 21 eth0
+ip -n "$(lab_ns twin)" addr add 10.231.0.22/24 brd + dev eth0
+lab_run twin "$work/twin21.log" "$wgsim" --bind 10.231.0.21 --device-version 21.0.0.0
+lab_run twin "$work/twin22.log" "$wgsim" --bind 10.231.0.22 --device-version 22.0.0.0
+lab_wait_lines "$work/twin21.log" '^listening on 10\.231\.0\.21:30718$' 1
+check "wgsim --bind says where it listens" \
+    lab_wait_lines "$work/twin22.log" '^listening on 10\.231\.0\.22:30718$' 1
+on_desk "$wgfind" -t 1 >"$work/out"
+check "two simulators bound to two addresses of one host both answer, once each, each from its own" \
+    test "$(grep -E '^10\.231\.0\.2[12]'$'\t' "$work/out" | cut -f1,2 | sort)" = \
+    "$(printf '10.231.0.21\tWrenGate v21.0.0.0\n10.231.0.22\tWrenGate v22.0.0.0')"
+check "each saw the request once" \
+    test "$(grep -c '^request from ' "$work/twin21.log") $(grep -c '^request from ' "$work/twin22.log")" = "1 1"
+lab_stop twin21
+lab_stop twin22
+
 # The shapes, each set up and taken down again on the desk host.
 second_adapter_up() { :; }
 second_adapter_down() { :; }
@@ -113,10 +148,10 @@ refused_adapter_down() { on_desk nft delete table inet wgout; }
 refused_adapter_check() {
     check "$what: wgfind says which send failed" grep -qxF \
         'wgfind: send through eth1 from 10.232.0.1 to 255.255.255.255:30718: Socket Error # 1 Permission denied.' \
-        "$work/err"
+        "$work/err" || return
     on_desk nft add rule inet wgout output oifname "eth0" udp dport 30718 drop
     on_desk "$wgfind" -t 0 >/dev/null 2>"$work/err"
-    check "$what: with eth0 refused too, wgfind fails with status 2 ($?)" test $? = 2
+    check "$what: with eth0 refused too, wgfind fails with status 2 ($?)" test $? = 2 || return
     check "$what: and names the first send's error" grep -qxF \
         'wgfind: send through eth0 from 10.231.0.1 to 255.255.255.255:30718: Socket Error # 1 Permission denied.' \
         "$work/err"
@@ -162,12 +197,13 @@ cases=(
     "refused_adapter|a host firewall refuses what is sent through eth1|1 2|1 1 0 1|0|^  10\.232\.0\.0/24 through eth1 from 10\.232\.0\.1$"
     "twenty_adapters|(f) twenty more adapters, a device behind each|1 2 3 $(seq -s ' ' 5 24)|1 1 1 1|0|^  10\.250\.20\.0/24 through lan20 from 10\.250\.20\.1$"
 )
-for row in "${cases[@]}"; do
-    IFS='|' read -r shape what expected per_search diagnosed diagnosis <<<"$row"
-    "${shape}_up" || { check "$what: the lab takes its shape" false; continue; }
+# search_in_shape: the window and wgfind search in the shape the lab has taken; the checks stop
+# at the first that fails, as the rest would only repeat it.
+search_in_shape() {
+    local i want
     on_desk "$wgfind" --diagnose >"$work/diagnose.out"
-    check "$what: --diagnose ends with status $diagnosed ($?)" test $? = "$diagnosed"
-    check "$what: --diagnose says so" grep -qE "$diagnosis" "$work/diagnose.out"
+    check "$what: --diagnose ends with status $diagnosed ($?)" test $? = "$diagnosed" || return
+    check "$what: --diagnose says so" grep -qE "$diagnosis" "$work/diagnose.out" || return
     declare -A before=()
     for i in "${devices[@]}"; do before[$i]=$(requests "$i"); done
 
@@ -178,31 +214,28 @@ for row in "${cases[@]}"; do
         box=$(wait_visible 'WrenGate Discovery')
         shot "network-$shape"
         check "$what: the window shows the unreachable-network box" \
-            test "$(desk xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -c DIALOG)" = 1
+            test "$(desk xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -c DIALOG)" = 1 || return
         keys_to "$box" Return
         window=$(wait_visible 'WrenGate Discovery')
         closes_cleanly "$pid" "$window" >/dev/null
         on_desk "$wgfind" -t 0.5 >"$work/out" 2>"$work/err"
-        check_status "$what: wgfind fails" $? 2 true
+        check_status "$what: wgfind fails" $? 2 true || return
         check "$what: and says why" \
-            grep -qx 'wgfind: send to 255.255.255.255:30718: Socket Error # 101 Network is unreachable.' "$work/err"
+            grep -qx 'wgfind: send to 255.255.255.255:30718: Socket Error # 101 Network is unreachable.' "$work/err" ||
+            return
     else
         read -ra found <<<"$expected"
-        if ! window=$(program_window "$pid"); then
-            check "$what: the window opens without an error box" false
-            lab_wait_exit "$pid"
-            "${shape}_down"
-            continue
-        fi
+        window=$(program_window "$pid")
+        check "$what: the window opens without an error box" test -n "$window" || return
         tall "$window"
         rows_shown "${#found[@]}"
-        on_desk "$wgfind" -t 1 >"$work/out" 2>"$work/err"
-        check_status "$what: wgfind finds the devices, each once" $? 0 \
-            test "$(cut -f1 "$work/out" | sort)" = "$(host_list "${found[@]}")"
         shot "network-$shape" "$window"
         rows=$(houses | wc -l)
-        check "$what: the window lists them, each once ($rows rows)" test "$rows" = "${#found[@]}"
+        check "$what: the window lists them, each once ($rows rows)" test "$rows" = "${#found[@]}" || return
         closes_cleanly "$pid" "$window" >/dev/null
+        on_desk "$wgfind" -t 1 >"$work/out" 2>"$work/err"
+        check_status "$what: wgfind finds the devices, each once" $? 0 \
+            test "$(cut -f1 "$work/out" | sort)" = "$(host_list "${found[@]}")" || return
     fi
     read -ra heard <<<"$per_search"
     for i in "${devices[@]}"; do
@@ -213,9 +246,20 @@ for row in "${cases[@]}"; do
             [[ " ${found[*]} " = *" $i "* ]] && want=1
         fi
         check "$what: device $i saw $want requests in each of the two searches" \
-            test $(($(requests "$i") - before[$i])) = $((2 * want))
+            test $(($(requests "$i") - before[$i])) = $((2 * want)) || return
     done
     ! declare -F "${shape}_check" >/dev/null || "${shape}_check"
+}
+for row in "${cases[@]}"; do
+    IFS='|' read -r shape what expected per_search diagnosed diagnosis <<<"$row"
+    pid=
+    if "${shape}_up"; then
+        search_in_shape
+    else
+        check "$what: the lab takes its shape" false
+    fi
+    # A check that failed may have left the program running.
+    [ -z "$pid" ] || lab_wait_exit "$pid" 0 >/dev/null
     "${shape}_down"
 done
 
@@ -316,49 +360,50 @@ firewalls=(
     "ufw, enabled|ufw_up|ufw_apply|flush_desk|ufw allow proto udp from 192\.168\.1\.0/24 port 30718 to any port 32768:60999|closed"
     "firewalld, running|firewalld_up_on_desk|firewalld_apply|firewalld_down|firewall-cmd --add-rich-rule='rule family=\"ipv4\" source address=\"192\.168\.1\.0/24\" source-port port=\"30718\" protocol=\"udp\" accept'|open"
 )
-first=yes
-for row in "${firewalls[@]}"; do
-    IFS='|' read -r what up apply down pattern inside_161 <<<"$row"
-    line=$(grep -E "^ *$pattern\$" "$readme" | sed 's/^ *//')
-    check "$what: the README gives its line" test -n "$line"
-    "$up" || { check "$what: it comes up on the desk host" false; continue; }
-    on_desk "$wgfind" -t 1 >"$work/out" 2>"$work/err"
-    check "$what: without the README's line wgfind finds nothing" test ! -s "$work/out"
-    if [ "$first" = yes ]; then
-        check "and, writing to no terminal, says nothing" test ! -s "$work/err"
-        # The pointer follows standard error, where it is written, not standard input.
-        on_desk script -qec "'$wgfind' -t 0.5 </dev/null" /dev/null >"$work/tty.out"
-        check "with standard error at a terminal wgfind says what to check" \
-            grep -q 'no device answered; see wgfind --diagnose' "$work/tty.out"
-        on_desk script -qec "'$wgfind' -t 0.5 2>'$work/tty.err'" /dev/null >/dev/null
-        check "with only standard input at one it says nothing" test ! -s "$work/tty.err"
-        first=no
-    fi
+# search_behind_firewall: without the README's line nothing is found, with it everything; the
+# checks stop at the first that fails.
+search_behind_firewall() {
+    local subnet before_outside before_inside
+    on_desk "$wgfind" -t 1 >"$work/out"
+    check "$what: without the README's line wgfind finds nothing" test ! -s "$work/out" || return
     for subnet in "${LAB_SUBNETS[@]}"; do
         check "$what: the README's line applies for $subnet.0/24" \
-            "$apply" "${line//192.168.1.0\/24/$subnet.0/24}"
+            "$apply" "${line//192.168.1.0\/24/$subnet.0/24}" || return
     done
     start_program "$work/empty"
     pid=$!
     window=$(program_window "$pid")
+    check "$what: the window opens" test -n "$window" || return
     rows_shown 3
     check "$what: with the README's line the window finds the devices behind both adapters" \
-        test "$(houses | wc -l)" = 3
+        test "$(houses | wc -l)" = 3 || return
     closes_cleanly "$pid" "$window" >/dev/null
     on_desk "$wgfind" -t 1 >"$work/out"
-    check "$what: and so does wgfind" test "$(cut -f1 "$work/out" | sort)" = "$(host_list 1 2 3)"
+    check "$what: and so does wgfind" test "$(cut -f1 "$work/out" | sort)" = "$(host_list 1 2 3)" || return
 
     before_outside=$(arrived "$outside" 161)
     before_inside=$(arrived "$inside" 161)
-    check "$what: a datagram from port 30718 reaches the ephemeral range" probe_all
+    check "$what: a datagram from port 30718 reaches the ephemeral range" probe_all || return
     check "$what: but not port 161 from outside the devices' network" \
-        test "$(arrived "$outside" 161)" = "$before_outside"
+        test "$(arrived "$outside" 161)" = "$before_outside" || return
     if [ "$inside_161" = open ]; then
         check "$what: port 161 stays open from the devices' network, as the README says" \
             test "$(arrived "$inside" 161)" = $((before_inside + 1))
     else
         check "$what: nor from the devices' network" test "$(arrived "$inside" 161)" = "$before_inside"
     fi
+}
+for row in "${firewalls[@]}"; do
+    IFS='|' read -r what up apply down pattern inside_161 <<<"$row"
+    line=$(grep -E "^ *$pattern\$" "$readme" | sed 's/^ *//')
+    check "$what: the README gives its line" test -n "$line" || continue
+    pid=
+    if "$up"; then
+        search_behind_firewall
+    else
+        check "$what: it comes up on the desk host" false
+    fi
+    [ -z "$pid" ] || lab_wait_exit "$pid" 0 >/dev/null
     "$down"
     flush_desk
 done
@@ -383,22 +428,6 @@ check_status "a source port in use is an error" $? 2 true
 check "in one line, naming the port" \
     grep -qx 'wgfind: listen on 0.0.0.0:40001: Could not bind socket. Address and port are already in use.' \
     "$work/inuse.err"
-
-# Two devices on one host, each on an address of its own.
-lab_add_ns "$(lab_ns twin)"
-lab_attach twin 0 21 eth0
-ip -n "$(lab_ns twin)" addr add 10.231.0.22/24 brd + dev eth0
-lab_run twin "$work/twin21.log" "$wgsim" --bind 10.231.0.21 --device-version 21.0.0.0
-lab_run twin "$work/twin22.log" "$wgsim" --bind 10.231.0.22 --device-version 22.0.0.0
-lab_wait_lines "$work/twin21.log" '^listening on 10\.231\.0\.21:30718$' 1
-check "wgsim --bind says where it listens" \
-    lab_wait_lines "$work/twin22.log" '^listening on 10\.231\.0\.22:30718$' 1
-on_desk "$wgfind" -t 1 >"$work/out"
-check "two simulators bound to two addresses of one host both answer, once each, each from its own" \
-    test "$(grep -E '^10\.231\.0\.2[12]'$'\t' "$work/out" | cut -f1,2 | sort)" = \
-    "$(printf '10.231.0.21\tWrenGate v21.0.0.0\n10.231.0.22\tWrenGate v22.0.0.0')"
-check "each saw the request once" \
-    test "$(grep -c '^request from ' "$work/twin21.log") $(grep -c '^request from ' "$work/twin22.log")" = "1 1"
 
 echo "screenshots: $shots"
 [ "$failures" = 0 ] || { echo "--- last program output"; cat "$work/program.log"; }
