@@ -6,11 +6,12 @@
 // listener of the discovery socket's shape can do: wait until the socket is readable (so that it
 // can be told to stop), then take one datagram; "listener" is the discovery socket; "window"
 // counts the rows that reach the running window's host list and, with --stalls, times the longest
-// stall of its event loop (offscreen unless QT_QPA_PLATFORM names a platform). Every mode also
+// stall of its event loop (offscreen unless QT_QPA_PLATFORM names a platform); with --unshown the
+// window is never shown, so that what its painting costs can be told apart. Every mode also
 // reports the processor time the process used from the first arrival on. Prints one line of
 // figures; asserts nothing.
 //
-//   ingest_receiver bare|floor|listener|window [--stalls]
+//   ingest_receiver bare|floor|listener|window [--stalls|--unshown]
 
 #include "BenchSupport.h"
 #include "DialogParts.h"
@@ -129,9 +130,12 @@ TResult ThroughListener() {
     return result;
 }
 
-// With `meterStalls` the event loop is woken every millisecond to time its longest stall; that
-// costs processor time of its own, so runs that count processor time go without.
-TResult ThroughWindow(int argc, char** argv, bool meterStalls) {
+enum class TWindowRun { Shown, MeteringStalls, Unshown };
+
+// Metering stalls wakes the event loop every millisecond; that costs processor time of its own,
+// so runs that count processor time go without.
+TResult ThroughWindow(int argc, char** argv, TWindowRun run) {
+    const bool meterStalls = run == TWindowRun::MeteringStalls;
     TResult result;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -143,7 +147,8 @@ TResult ThroughWindow(int argc, char** argv, bool meterStalls) {
                          for (int n = first; n <= last; ++n)
                              result.Arrived();
                      });
-    dialog.show();
+    if (run != TWindowRun::Unshown)
+        dialog.show();
     Clock::time_point lastBeat = Clock::now();
     QTimer heartbeat;
     heartbeat.setInterval(meterStalls ? 1 : 50);
@@ -170,9 +175,13 @@ int main(int argc, char** argv) {
         result = ThroughFloor();
     else if (mode == "listener")
         result = ThroughListener();
-    else if (mode == "window")
-        result = ThroughWindow(argc, argv, argc > 2 && std::string_view(argv[2]) == "--stalls");
-    else {
+    else if (mode == "window") {
+        const std::string_view how = argc > 2 ? argv[2] : "";
+        result = ThroughWindow(argc, argv,
+                               how == "--stalls"    ? TWindowRun::MeteringStalls
+                               : how == "--unshown" ? TWindowRun::Unshown
+                                                    : TWindowRun::Shown);
+    } else {
         std::fprintf(stderr, "usage: ingest_receiver bare|floor|listener|window\n");
         return 2;
     }

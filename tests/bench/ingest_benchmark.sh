@@ -33,7 +33,7 @@ lab_run desk "$work/a11y.log" env DBUS_SESSION_BUS_ADDRESS="$bus" DISPLAY=":$dis
 modes=(bare floor listener window window-a11y)
 declare -A receiver=([bare]="bare recvfrom loop" [floor]="floor (wait, one a pass)"
     [listener]="discovery listener" [window]="rows in the window"
-    [window-a11y]="... accessibility on")
+    [window-a11y]="... accessibility on" [window-unshown]="... never shown")
 
 # receive MODE: one ingest_receiver run on the desk host; prints "received N span_ms S last_ms L
 # stall_ms T cpu_ms P", with times from the first to the last arrival, from the request to the
@@ -42,9 +42,9 @@ declare -A receiver=([bare]="bare recvfrom loop" [floor]="floor (wait, one a pas
 receive() {
     local program=$build/tests/bench/ingest_receiver
     case $1 in
-    window | window-stalls)
+    window | window-stalls | window-unshown)
         desk env -u DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=xcb "$program" window \
-            "$([ "$1" = window-stalls ] && echo --stalls)"
+            "$(case $1 in window-stalls) echo --stalls ;; window-unshown) echo --unshown ;; esac)"
         ;;
     window-a11y)
         desk env DBUS_SESSION_BUS_ADDRESS="$bus" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
@@ -121,12 +121,13 @@ for mode in "${modes[@]}"; do
 done
 [ "${best[bare]}" -lt "$ceiling" ] || echo "(the bare loop reached the highest rate tried, $ceiling/s)"
 
-# The share of the processor each receiver needs is steadier than where losses begin.
+# The share of the processor each receiver needs is steadier than where losses begin. The window
+# that is never shown tells what painting the rows costs apart from the rest of the window.
 paced=$(awk -v seconds="$seconds" 'BEGIN { printf "%d", 40000 * seconds }')
 echo "--- processor time per reply, $paced replies at 20,000/s"
 devices 1 --answers "$paced" --rate 20000
 declare -A per_reply
-for mode in "${modes[@]}"; do
+for mode in "${modes[@]}" window-unshown; do
     taken=$(receive "$mode")
     per_reply[$mode]=$(awk -v ms="$(field cpu_ms <<<"$taken")" -v n="$(field received <<<"$taken")" \
         'BEGIN { printf "%.2f", (n > 0 ? ms * 1000 / n : 0) }')
