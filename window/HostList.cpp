@@ -18,7 +18,9 @@
 
 THostList::THostList(THostListModel* listModel, const TImageList& images, QWidget* parent)
     : QTableView(parent)
-    , ListModel(listModel) {
+    , ListModel(listModel)
+    , WidestAddress(
+          THostListDelegate::CellWidth(fontMetrics(), QStringLiteral("255.255.255.255"))) {
     // setModel resets the view, and so gives it its row header.
     setModel(listModel);
     setItemDelegate(new THostListDelegate(images, this));
@@ -48,12 +50,14 @@ THostList::THostList(THostListModel* listModel, const TImageList& images, QWidge
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setSectionResizeMode(THostListModel::HostColumn, QHeaderView::Interactive);
     columns->setSectionResizeMode(THostListModel::VersionColumn, QHeaderView::Fixed);
-    // No IPv4 address is cut at start, whatever font the desktop gives.
-    const int widestAddress =
-        THostListDelegate::CellWidth(fontMetrics(), QStringLiteral("255.255.255.255"));
-    columns->resizeSection(THostListModel::HostColumn, std::max(HostWidthAtLeast, widestAddress));
-    connect(columns, &QHeaderView::sectionResized, this, [this](int logical) {
-        if (logical == THostListModel::HostColumn)
+    columns->resizeSection(THostListModel::HostColumn, std::max(HostWidthAtLeast, WidestAddress));
+    connect(columns, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (logical != THostListModel::HostColumn)
+            return;
+        // Neither a drag nor a fit to short addresses (a double-click on the edge) hides any.
+        if (size < WidestAddress)
+            horizontalHeader()->resizeSection(logical, WidestAddress);
+        else
             FitVersionColumn();
     });
     connect(listModel, &QAbstractItemModel::rowsInserted, this, &THostList::DescribeRowCount);
@@ -217,7 +221,7 @@ void THostList::mouseMoveEvent(QMouseEvent*) {}
 
 void THostList::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        emit RowsDoubleClicked();
+        emit OpenRequested();
 }
 
 void THostList::keyPressEvent(QKeyEvent* event) {
@@ -226,8 +230,14 @@ void THostList::keyPressEvent(QKeyEvent* event) {
         CopySelectedAddress();
         return;
     }
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit OpenRequested();
+        return;
+    }
     const int rows = ListModel->rowCount();
-    if (rows == 0 || event->modifiers() & ~Qt::KeypadModifier)
+    if (rows == 0)
         return;
     const int current = currentIndex().isValid() ? currentIndex().row() : -1;
     const int page = std::max(1, viewport()->height() / VTSMeasureItem());

@@ -36,8 +36,9 @@ public:
     QModelIndex moveCursor(CursorAction, Qt::KeyboardModifiers) override { return {}; }
 
 signals:
-    // A left double-click anywhere in the rows area, on a row or below the last one.
-    void RowsDoubleClicked();
+    // The selected device is to be opened: a left double-click anywhere in the rows area (on a row
+    // or below the last one), or Enter.
+    void OpenRequested();
 
 protected:
     // The selected row shows the active highlight only while the list has the focus.
@@ -67,4 +68,6 @@ private:
     void DescribeRowCount();
 
     THostListModel* ListModel;
+    // "Host" is never narrower: no IPv4 address is cut, whatever font the desktop gives.
+    const int WidestAddress;
 };

@@ -83,7 +83,7 @@ void TWrenGateDiscoveryDialog::BindComponents() {
             [this] { Guarded([this] { actRefreshExecute(); }); });
     connect(actConnect, &QAction::triggered, this,
             [this] { Guarded([this] { actConnectExecute(); }); });
-    connect(VTS, &THostList::RowsDoubleClicked, this,
+    connect(VTS, &THostList::OpenRequested, this,
             [this] { Guarded([this] { actConnectExecute(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &TWrenGateDiscoveryDialog::btnCancelClick);
     connect(Browser, &TBrowserHandOff::Failed, this, &ShowOpenFailedBox);

@@ -133,6 +133,11 @@ private slots:
             Parts(dialog).btnOK->setFocus();
             QTest::keyClick(Parts(dialog).btnOK, Qt::Key_Return);
         });
+        QTest::newRow("Enter in the list")
+            << TAction([](TDialog& dialog) { QTest::keyClick(Parts(dialog).VTS, Qt::Key_Return); });
+        QTest::newRow("keypad Enter in the list") << TAction([](TDialog& dialog) {
+            QTest::keyClick(Parts(dialog).VTS, Qt::Key_Enter, Qt::KeypadModifier);
+        });
         QTest::newRow("double-click on the row") << TAction([](TDialog& dialog) {
             const QRect cell = Parts(dialog).VTS->visualRect(Parts(dialog).EntryList->index(2, 1));
             QTest::mouseDClick(Parts(dialog).VTS->viewport(), Qt::LeftButton, {}, cell.center());
@@ -149,12 +154,23 @@ private slots:
         QCOMPARE(Parts(*Dialog).EntryList->rowCount(), 3);
     }
 
-    void doubleClickBelowTheRowsOpensThePreviousSelection() {
+    void askingToOpenWithoutARowOpensNothingUntilOneIsSelected_data() {
+        QTest::addColumn<TAction>("act");
+        QTest::newRow("double-click below the rows") << TAction([](TDialog& dialog) {
+            const QPoint below(30, Parts(dialog).VTS->viewport()->height() - 5);
+            QTest::mouseDClick(Parts(dialog).VTS->viewport(), Qt::LeftButton, {}, below);
+        });
+        QTest::newRow("Enter in the list")
+            << TAction([](TDialog& dialog) { QTest::keyClick(Parts(dialog).VTS, Qt::Key_Return); });
+    }
+
+    void askingToOpenWithoutARowOpensNothingUntilOneIsSelected() {
+        QFETCH(TAction, act);
         FindDevices();
-        const QPoint below(30, Parts(*Dialog).VTS->viewport()->height() - 5);
-        QTest::mouseDClick(Parts(*Dialog).VTS->viewport(), Qt::LeftButton, {}, below);
+        act(*Dialog);
         ClickRow(1);
-        QTest::mouseDClick(Parts(*Dialog).VTS->viewport(), Qt::LeftButton, {}, below);
+        act(*Dialog);
+        // What opens now is all that was ever opened.
         QTRY_COMPARE(Opener->Urls(), QList<QUrl>{AddressOfRow(1)});
     }
 

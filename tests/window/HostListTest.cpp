@@ -200,6 +200,33 @@ private slots:
             QCOMPARE(ElideWithDots(address, list.fontMetrics(), textArea), address);
     }
 
+    void hostKeepsEveryAddressWholeWhenNarrowed_data() {
+        QTest::addColumn<bool>("byDoubleClick");
+        QTest::newRow("double-click on its edge, fitting it to short addresses") << true;
+        QTest::newRow("its edge dragged to the left end") << false;
+    }
+
+    void hostKeepsEveryAddressWholeWhenNarrowed() {
+        QFETCH(bool, byDoubleClick);
+        AddDevices(3);
+        List->horizontalHeader()->resizeSection(THostListModel::HostColumn, 250);
+        const int edge =
+            List->horizontalHeader()->sectionViewportPosition(THostListModel::HostColumn) +
+            HostWidth() - 1;
+        if (byDoubleClick)
+            QTest::mouseDClick(List->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                               QPoint(edge, 8));
+        else
+            DragHeader(edge, 2);
+        QTRY_VERIFY(HostWidth() < 250);
+        const int textArea = HostWidth() - THostListDelegate::CellMargin -
+                             THostListDelegate::PictureSize.width() -
+                             THostListDelegate::PictureGap - THostListDelegate::CellMargin;
+        for (const QString address : {"255.255.255.255", "10.0.0.3"})
+            QCOMPARE(ElideWithDots(address, List->fontMetrics(), textArea), address);
+        QCOMPARE(VersionWidth(), List->viewport()->width() - HostWidth());
+    }
+
     void draggingAHeaderSwapsTheColumns() {
         AddDevices(1);
         const int hostWidth = HostWidth();
@@ -426,13 +453,37 @@ private slots:
         QFETCH(Qt::MouseButton, button);
         QFETCH(int, events);
         AddDevices(2);
-        QSignalSpy raised(List, &THostList::RowsDoubleClicked);
+        QSignalSpy raised(List, &THostList::OpenRequested);
         if (where == "header")
             QTest::mouseDClick(List->horizontalHeader()->viewport(), button, {}, QPoint(30, 8));
         else
             QTest::mouseDClick(List->viewport(), button, {},
                                where == "row" ? RowCentre(1) : QPoint(30, 200));
         QCOMPARE(raised.count(), events);
+    }
+
+    void enterAsksToOpen_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("events");
+        QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << 1;
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 1;
+        QTest::newRow("Shift+Return")
+            << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0;
+        QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << 0;
+    }
+
+    void enterAsksToOpen() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, events);
+        AddDevices(2);
+        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, RowCentre(1));
+        QSignalSpy raised(List, &THostList::OpenRequested);
+        QTest::keyClick(List, Qt::Key(key), modifiers);
+        QCOMPARE(raised.count(), events);
+        QCOMPARE(SelectedRow(), 1);
     }
 
     void copyPutsTheSelectedAddressOnTheClipboard_data() {
