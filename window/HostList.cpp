@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
@@ -157,18 +156,17 @@ void THostList::paintEvent(QPaintEvent* event) {
     PaintFocusFrame();
 }
 
-// With no row selected, nothing else would show where the keyboard focus is. Only the frame's
-// edge is drawn: some styles fill it, which would tint the rows and their pictures.
+// With no row selected, nothing else would show where the keyboard focus is. The frame is the
+// list's own, in the highlight colour, which palettes keep well apart from the background: a
+// style's focus frame is faint and shows only once the keyboard has moved the focus.
 void THostList::PaintFocusFrame() {
     if (!hasFocus() || selectionModel()->hasSelection())
         return;
-    QStyleOptionFocusRect frame;
-    frame.initFrom(this);
-    frame.rect = viewport()->rect();
-    frame.backgroundColor = palette().color(QPalette::Base);
+    const QRect all = viewport()->rect();
     QPainter painter(viewport());
-    painter.setClipRegion(QRegion(frame.rect).subtracted(frame.rect.adjusted(2, 2, -2, -2)));
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+    painter.setClipRegion(QRegion(all).subtracted(
+        all.adjusted(FocusFrameWidth, FocusFrameWidth, -FocusFrameWidth, -FocusFrameWidth)));
+    painter.fillRect(all, palette().color(QPalette::Highlight));
 }
 
 void THostList::CopySelectedAddress() const {

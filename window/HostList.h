@@ -21,6 +21,7 @@ public:
     static constexpr int HeaderHeight = 17;
     static constexpr int HostWidthAtLeast = 100;
     static constexpr int MinimumColumnWidth = 10;
+    static constexpr int FocusFrameWidth = 2;
 
     THostList(THostListModel* listModel, const TImageList& images, QWidget* parent);
 

@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #ifdef __GLIBC__
@@ -22,6 +24,23 @@
 #endif
 
 using wg::TDeviceReply;
+
+namespace {
+
+// The contrast ratio of two colours as the accessibility guidelines define it, from 1 to 21.
+double Contrast(const QColor& one, const QColor& other) {
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const auto [darker, lighter] = std::minmax(luminance(one), luminance(other));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+} // namespace
 
 // A list as the window holds it, on screen at the window's design size.
 class HostListTest : public QObject {
@@ -278,12 +297,23 @@ private slots:
                                                  unselected.pixelColor(x, y).name())));
     }
 
+    void focusFrameStandsOutFromTheStartUntilARowIsSelected_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("light") << QPalette(QColor(0xef, 0xf0, 0xf1));
+        QPalette dark(QColor(0x31, 0x36, 0x3b));
+        dark.setColor(QPalette::Base, QColor(0x1b, 0x1e, 0x20));
+        dark.setColor(QPalette::Text, QColor(0xfc, 0xfc, 0xfc));
+        dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+        QTest::newRow("dark") << dark;
+    }
+
     // What is on the screen, not a fresh rendering: a frame left unpainted would still show.
-    void focusFrameLeavesTheScreenWhenARowIsSelected() {
+    void focusFrameStandsOutFromTheStartUntilARowIsSelected() {
+        QFETCH(QPalette, palette);
+        Window->setPalette(palette);
         AddDevices(2);
-        // As after the keyboard moved the focus, when styles draw focus frames.
-        Window->setAttribute(Qt::WA_KeyboardFocusChange);
-        List->setFocus(Qt::TabFocusReason);
+        // As at start: the window gives the list the focus, no key has moved it.
+        List->setFocus(Qt::ActiveWindowFocusReason);
         // The frame's bottom edge, below the rows, which selecting a row does not paint over.
         const QPoint edge = List->viewport()->mapTo(
             Window.get(), QPoint(List->viewport()->width() / 2, List->viewport()->height() - 1));
@@ -294,7 +324,9 @@ private slots:
                 .toImage()
                 .pixelColor(0, 0);
         };
-        QTRY_VERIFY2(onScreen() != base, "the focus frame shows while no row is selected");
+        QTRY_VERIFY2(Contrast(onScreen(), base) >= 3.0,
+                     qPrintable(QStringLiteral("the focus frame %1 on %2 stands out 3:1")
+                                    .arg(onScreen().name(), base.name())));
         QTest::keyClick(List, Qt::Key_Down);
         QCOMPARE(SelectedRow(), 0);
         QTRY_COMPARE(onScreen(), base);
