@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "HostList.h"
 
+#include "ColourContrast.h"
 #include "HostListModel.h"
 
 #include <QAccessible>
@@ -157,16 +158,20 @@ void THostList::paintEvent(QPaintEvent* event) {
 }
 
 // With no row selected, nothing else would show where the keyboard focus is. The frame is the
-// list's own, in the highlight colour, which palettes keep well apart from the background: a
-// style's focus frame is faint and shows only once the keyboard has moved the focus.
+// list's own: a style's focus frame is faint and shows only once the keyboard has moved the
+// focus. Some dark schemes pick a highlight too close to their background to mark anything by a
+// thin line; the text colour stands out there.
 void THostList::PaintFocusFrame() {
     if (!hasFocus() || selectionModel()->hasSelection())
         return;
+    const QColor highlight = palette().color(QPalette::Highlight);
+    const bool highlightStandsOut =
+        ContrastRatio(highlight, palette().color(QPalette::Base)) >= FocusFrameContrast;
     const QRect all = viewport()->rect();
     QPainter painter(viewport());
     painter.setClipRegion(QRegion(all).subtracted(
         all.adjusted(FocusFrameWidth, FocusFrameWidth, -FocusFrameWidth, -FocusFrameWidth)));
-    painter.fillRect(all, palette().color(QPalette::Highlight));
+    painter.fillRect(all, highlightStandsOut ? highlight : palette().color(QPalette::Text));
 }
 
 void THostList::CopySelectedAddress() const {

@@ -22,6 +22,9 @@ public:
     static constexpr int HostWidthAtLeast = 100;
     static constexpr int MinimumColumnWidth = 10;
     static constexpr int FocusFrameWidth = 2;
+    // What a line must have against its background to be seen, as the accessibility guidelines
+    // ask of the parts of a control.
+    static constexpr double FocusFrameContrast = 3.0;
 
     THostList(THostListModel* listModel, const TImageList& images, QWidget* parent);
 

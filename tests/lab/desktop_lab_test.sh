@@ -41,6 +41,32 @@ house_pixels() {
     desk import -window "$window" png:- | convert - -crop "32x32+$left+$top" txt:- |
         grep -i -E '#(1F5FBF|0D3A80|CFE3FF|2F7DE0) ' | cut -d: -f1
 }
+# contrast COLOUR COLOUR: the contrast ratio of two #RRGGBB colours, as the accessibility
+# guidelines define it, from 1 to 21.
+contrast() {
+    python3 - "$@" <<'EOF'
+import sys
+def luminance(hex_colour):
+    linear = []
+    for i in (1, 3, 5):
+        c = int(hex_colour[i:i + 2], 16) / 255
+        linear.append(c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4)
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+darker, lighter = sorted(luminance(c) for c in sys.argv[1:3])
+print(f"{(lighter + 0.05) / (darker + 0.05):.2f}")
+EOF
+}
+# focus_at_start SCHEME: as the window opens, with the focus in the list and no row selected,
+# the list's focus frame stands out from its background at least 3:1; keeps a screenshot.
+focus_at_start() {
+    local y=$((17 + 40 * 3 + 30)) frame base ratio
+    rows_shown 3
+    shot "focus-$1-1x" "$window"
+    frame=$(pixel 1 "$y") base=$(pixel 200 "$y")
+    ratio=$(contrast "$frame" "$base")
+    check "$1 scheme: at start the list's focus frame stands out ($frame on $base, $ratio:1)" \
+        awk -v ratio="$ratio" 'BEGIN { exit !(ratio >= 3) }'
+}
 # shoot_selected NAME: waits for the three rows, selects the second by keyboard, which is when a
 # focus frame is drawn too, and keeps a screenshot called NAME.
 shoot_selected() {
@@ -52,6 +78,7 @@ shoot_selected() {
 start_program /usr/bin:/bin
 pid=$!
 window=$(program_window "$pid") || exit 1
+focus_at_start light
 shoot_selected look-light-1x
 check "the house is drawn the same in a selected and an unselected row" \
     test -n "$(house_pixels 0)" -a "$(house_pixels 0)" = "$(house_pixels 1)"
@@ -72,6 +99,7 @@ check "light scheme: the program ends cleanly" closes_cleanly "$pid" "$window"
 start_program /usr/bin:/bin "${dark[@]}"
 pid=$!
 window=$(program_window "$pid") || exit 1
+focus_at_start dark
 shoot_selected look-dark-1x
 check "dark scheme: the list's empty part is the scheme's base colour" \
     test "$(pixel 200 $((17 + 40 * 3 + 30)))" = "$dark_base"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "HostList.h"
+#include "ColourContrast.h"
 #include "DiscoveryApplication.h"
 #include "HostListModel.h"
 
@@ -15,8 +16,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 
 #ifdef __GLIBC__
@@ -24,23 +23,6 @@
 #endif
 
 using wg::TDeviceReply;
-
-namespace {
-
-// The contrast ratio of two colours as the accessibility guidelines define it, from 1 to 21.
-double Contrast(const QColor& one, const QColor& other) {
-    const auto luminance = [](const QColor& colour) {
-        const auto linear = [](double channel) {
-            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-               0.0722 * linear(colour.blueF());
-    };
-    const auto [darker, lighter] = std::minmax(luminance(one), luminance(other));
-    return (lighter + 0.05) / (darker + 0.05);
-}
-
-} // namespace
 
 // A list as the window holds it, on screen at the window's design size.
 class HostListTest : public QObject {
@@ -305,6 +287,12 @@ private slots:
         dark.setColor(QPalette::Text, QColor(0xfc, 0xfc, 0xfc));
         dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
         QTest::newRow("dark") << dark;
+        // qt6ct's "darker": a highlight of 1.6:1 on the background.
+        QPalette darker(QColor(0x22, 0x20, 0x20));
+        darker.setColor(QPalette::Base, QColor(0x3d, 0x3d, 0x3d));
+        darker.setColor(QPalette::Text, QColor(0xff, 0xff, 0xff));
+        darker.setColor(QPalette::Highlight, QColor(0x12, 0x60, 0x8a));
+        QTest::newRow("dark, with a dim highlight") << darker;
     }
 
     // What is on the screen, not a fresh rendering: a frame left unpainted would still show.
@@ -324,7 +312,7 @@ private slots:
                 .toImage()
                 .pixelColor(0, 0);
         };
-        QTRY_VERIFY2(Contrast(onScreen(), base) >= 3.0,
+        QTRY_VERIFY2(ContrastRatio(onScreen(), base) >= THostList::FocusFrameContrast,
                      qPrintable(QStringLiteral("the focus frame %1 on %2 stands out 3:1")
                                     .arg(onScreen().name(), base.name())));
         QTest::keyClick(List, Qt::Key_Down);
