@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "DiscoveryApplication.h"
 
+#include "AccessibleRoles.h"
 #include "ErrorBoxes.h"
-#include "MainWindowAccessible.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QApplication>
@@ -52,7 +52,7 @@ void DescribeApplication() {
         QApplication::translate("Application", ApplicationTitle));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntryName));
     QApplication::setWindowIcon(ProgramIcon());
-    InstallMainWindowAccessible();
+    InstallAccessibleRoles();
 }
 
 int RunDiscoveryApplication(QApplication& application, const wg::TEndpoint& requestDestination) {

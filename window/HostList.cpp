@@ -3,6 +3,7 @@
 #include "HostList.h"
 
 #include "ColourContrast.h"
+#include "CountAnnouncement.h"
 #include "HostListModel.h"
 
 #include <QAccessible>
@@ -60,9 +61,16 @@ THostList::THostList(THostListModel* listModel, const TImageList& images, QWidge
         else
             FitVersionColumn();
     });
-    connect(listModel, &QAbstractItemModel::rowsInserted, this, &THostList::DescribeRowCount);
-    connect(listModel, &QAbstractItemModel::modelReset, this, &THostList::DescribeRowCount);
     DescribeRowCount();
+    Announcement = new TCountAnnouncement(accessibleDescription(), this);
+    connect(listModel, &QAbstractItemModel::rowsInserted, this, [this] {
+        DescribeRowCount();
+        Announcement->Grew(accessibleDescription());
+    });
+    connect(listModel, &QAbstractItemModel::modelReset, this, [this] {
+        DescribeRowCount();
+        Announcement->Emptied(accessibleDescription());
+    });
 }
 
 void THostList::DescribeRowCount() {

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class TCountAnnouncement;
 class THostListModel;
 
 // The flat two-column list of found devices: one selected row at most, which is also the
@@ -72,6 +73,7 @@ private:
     void DescribeRowCount();
 
     THostListModel* ListModel;
+    TCountAnnouncement* Announcement;
     // "Host" is never narrower: no IPv4 address is cut, whatever font the desktop gives.
     const int WidestAddress;
 };
