@@ -16,7 +16,7 @@ if [ "${1:-}" = --tests ]; then
         googletest libbenchmark-dev libxcb1-dev pkg-config
         jq nftables ufw firewalld
         xvfb x11-apps x11-utils x11-xserver-utils xclip openbox imagemagick xdotool
-        qt6ct at-spi2-core python3-pyatspi dbus-bin
+        qt6ct at-spi2-core python3-pyatspi dbus-bin orca speech-dispatcher
         desktop-file-utils appstream lintian man-db shellcheck bash-completion reuse licensecheck
         autopkgtest clang-tidy
         clang libclang-rt-14-dev

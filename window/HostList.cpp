@@ -62,7 +62,8 @@ THostList::THostList(THostListModel* listModel, const TImageList& images, QWidge
             FitVersionColumn();
     });
     DescribeRowCount();
-    Announcement = new TCountAnnouncement(accessibleDescription(), this);
+    // Beside the list, not in it: to a screen reader a table's children are its cells.
+    Announcement = new TCountAnnouncement(accessibleDescription(), parent ? parent : this);
     connect(listModel, &QAbstractItemModel::rowsInserted, this, [this] {
         DescribeRowCount();
         Announcement->Grew(accessibleDescription());

@@ -67,11 +67,12 @@ private slots:
     void init() {
         Window = std::make_unique<QWidget>();
         Entries = new THostListModel(Window.get());
-        const auto* list =
-            new THostList(Entries, {QIcon(QStringLiteral(":/wrengate/house.svg"))}, Window.get());
+        new THostList(Entries, {QIcon(QStringLiteral(":/wrengate/house.svg"))}, Window.get());
         Window->show();
         Reader = std::make_unique<TListener>();
-        list->findChild<TCountAnnouncement*>()->installEventFilter(Reader.get());
+        auto* announcement = Window->findChild<TCountAnnouncement*>();
+        QVERIFY(announcement);
+        announcement->installEventFilter(Reader.get());
     }
 
     void cleanup() {

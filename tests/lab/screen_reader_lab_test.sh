@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+# The window with a real screen reader: Orca, with speech-dispatcher, on the lab's desktop with
+# the accessibility bus a desktop starts. What Orca says is read from its debug log, where each
+# utterance is a "SPEECH OUTPUT" line. Devices answer a second late, as on a real network, a
+# fourth one while the user sits on a row, and a fifth floods.
+set -u
+wgsim=$1 program=$2 shots=$3
+here=$(dirname "$0")
+# shellcheck source=tests/lab/xlab.sh
+source "$here/xlab.sh"
+xlab_prepare "$program" "$shots"
+launcher=/usr/libexec/at-spi-bus-launcher
+for tool in orca speech-dispatcher dbus-daemon "$launcher"; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+mkdir -p "$work/browser"
+cat >"$work/browser/xdg-open" <<EOF
+#!/bin/sh
+echo "\$1" >> "$work/opened.log"
+EOF
+chmod +x "$work/browser/xdg-open"
+
+LAB_SUBNETS=(192.168.100 192.168.101)
+LAB_DEVICE_BASE=197
+lab_up 5
+LAB_WGSIM=$wgsim
+LAB_WGSIM_ARGS=("" "--delay 1000" "--delay 1150" "--delay 1300" "--delay 8000")
+lab_devices "$work" 1.4.2.0 2.0.7.13 3.1.0.250 4.0.0.4 || exit 1
+xlab_up managed
+
+# The user's session: a session bus with the accessibility bus on it, Orca, and speech-dispatcher
+# started by Orca as on a desktop, speaking through its dummy module: nothing is heard, and Orca
+# logs every utterance all the same.
+home=$work/home
+mkdir -p "$home/.config/speech-dispatcher" "$home/run"
+chmod 700 "$home/run"
+printf 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n' \
+    >"$home/.config/speech-dispatcher/speechd.conf"
+bus="unix:path=$work/session-bus"
+session=(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+    XDG_RUNTIME_DIR="$home/run" DBUS_SESSION_BUS_ADDRESS="$bus" DISPLAY=":$display")
+lab_run desk "$work/bus.log" dbus-daemon --session --nofork --address="$bus"
+for ((i = 0; i < 100; i++)); do [ -S "$work/session-bus" ] && break; sleep 0.05; done
+lab_run desk "$work/a11y.log" env "${session[@]}" "$launcher" --launch-immediately
+log=$work/orca.log
+# Orca writes its debug file through a buffer unless the file is a terminal: a pseudo-terminal
+# from script(1), which writes each line to the log as it comes.
+lab_run desk "$work/orca.out" env "${session[@]}" \
+    script -qfec "orca --replace --debug-file /dev/stdout" "$log"
+lab_wait_lines "$log" "SPEECH OUTPUT: 'Screen reader on\.'" 1 30 || lab_fail "Orca did not start: $(cat "$work/orca.out")"
+
+# mark: where the log stands now; what Orca says after an action is read from there on.
+mark() { wc -l <"$log"; }
+# heard [MARK]: Orca's utterances since MARK (the start), one a line, each after the time Orca
+# said it; an utterance over several lines is joined into one, its trailing full stop left out.
+heard() {
+    tail -n +"$((${1:-0} + 1))" "$log" | python3 -c '
+import re, sys
+log = sys.stdin.read().replace("\r", "")
+for time, said in re.findall(r"^(\S+) - SPEECH OUTPUT: \x27(.*?)\x27\s*(?:\{|$)", log, re.M | re.S):
+    print(time, " ".join(said.split()).rstrip(". "))'
+}
+# spoken_since MARK: the utterances alone.
+spoken_since() { heard "$1" | cut -d' ' -f2-; }
+# says MARK TEXT [SECONDS]: waits until Orca has said TEXT since MARK, at most SECONDS (10).
+says() {
+    local until=$((SECONDS + ${3:-10}))
+    until spoken_since "$1" | grep -qxF "$2"; do
+        [ "$SECONDS" -lt "$until" ] || return 1
+        sleep 0.1
+    done
+}
+# times MARK TEXT: how often Orca said TEXT since MARK.
+times() { spoken_since "$1" | grep -cxF "$2"; }
+# press KEYS...: keys to the window, as a user types them; the mark before them is in $before.
+press() {
+    before=$(mark)
+    desk xdotool key "$@"
+}
+address() { lab_device_address "$1"; }
+
+before=$(mark)
+start_program "$work/browser:/usr/bin:/bin" "${session[@]}"
+pid=$!
+window=$(program_window "$pid") || exit 1
+check "at start Orca names the window and the list" says "$before" "Devices"
+check "and says the count once the answers came, a second late" says "$before" "notification 3 devices"
+shot screen-reader-start "$window"
+
+press Down
+first_row=$before
+check "Down: Orca reads the first row's address" says "$before" "$(address 1)"
+check "and its version" says "$before" "WrenGate v1.4.2.0"
+press Down
+check "Down again: the second row's address" says "$before" "$(address 2)"
+check "and version" says "$before" "WrenGate v2.0.7.13"
+check "each cell of the first row was said once" test \
+    "$(($(times "$first_row" "$(address 1)") - $(times "$before" "$(address 1)"))) $(($(times "$first_row" "WrenGate v1.4.2.0") - $(times "$before" "WrenGate v1.4.2.0")))" = "1 1"
+press Up
+check "Up: back on the first row" says "$before" "$(address 1)"
+press Tab
+check "Tab: the focus leaves the list for Refresh" says "$before" "Refresh push button"
+press shift+Tab
+check "Shift+Tab: back in the list, Orca names the row" says "$before" "$(address 1)"
+
+check "a device that answers while the user sits on a row: Orca says the new count" \
+    says "$before" "notification 4 devices" 20
+press Return
+check "Enter on the row opens it in the browser" \
+    lab_wait_lines "$work/opened.log" "^http://$(address 1)/\$" 1
+
+press alt+r
+check "Alt+R in the list: Orca says the emptied list" says "$before" "notification No devices"
+check "and then the new count" says "$before" "notification 3 devices"
+check "the emptied list is said before the new count" bash -c \
+    "test \"\$(printf '%s\n' \"\$1\" | grep -n -m1 -xF 'notification No devices' | cut -d: -f1)\" -lt \
+          \"\$(printf '%s\n' \"\$1\" | grep -n -m1 -xF 'notification 3 devices' | cut -d: -f1)\"" \
+    _ "$(spoken_since "$before")"
+check "the program ends cleanly" closes_cleanly "$pid" "$window"
+
+# A flood: Orca hears the count at most about once a second, not at each delivery.
+lab_simulator dev5 "$work/dev5.log" --answers 100000 --rate 20000
+before=$(mark)
+start_program "$work/browser:/usr/bin:/bin" "${session[@]}"
+pid=$!
+window=$(program_window "$pid") || exit 1
+flood_started=$SECONDS
+lab_wait_lines "$work/dev5.log" '^request from ' 1
+# What Orca says while the flood lasts (100,000 replies at 20,000/s).
+sleep 5
+counts=$(spoken_since "$before" | grep -c '^notification [0-9]* devices$')
+seconds=$((SECONDS - flood_started))
+check "under a flood Orca says the count $counts times in $seconds s: about once a second at most" \
+    test "$counts" -ge 2 -a "$counts" -le $((seconds + 1))
+check "the flooded program ends cleanly" closes_cleanly "$pid" "$window"
+lab_stop dev5
+
+# The error box, with nothing to carry the request.
+lab_unplug
+before=$(mark)
+start_program "$work/browser:/usr/bin:/bin" "${session[@]}"
+pid=$!
+box=$(wait_visible 'WrenGate Discovery')
+check "Orca reads the error box's text" says "$before" "Socket Error # 101 Network is unreachable"
+keys_to "$box" Return
+window=$(wait_visible 'WrenGate Discovery')
+closes_cleanly "$pid" "$window" >/dev/null
+lab_plug
+
+echo "--- what Orca said"
+heard
+[ "$failures" = 0 ] || cat "$work/program.log"
+checks_summary
