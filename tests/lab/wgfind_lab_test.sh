@@ -126,8 +126,8 @@ done
 
 # Values refused, one row an option: its range in its own unit, then the values.
 refusals=(
-    "--timeout|a duration from 0 to 3600 seconds, such as 2, 500ms, 2s or 1m;|nan inf 0x10 1e3 2h -1 ''"
-    "--interval|a duration from 0 to 3600000 milliseconds, such as 1000, 500ms, 2s or 1m;|nan 0x10 1.5h ''"
+    "--timeout|a duration from 0 to 3600 seconds, such as 2, 500ms, 2s, 1m or 1h;|nan inf 0x10 1e3 2h -1 ''"
+    "--interval|a duration from 0 to 3600000 milliseconds, such as 1000, 500ms, 2s, 1m or 1h;|nan 0x10 1.5h ''"
     "--repeat|a whole number from 1 to 1000,|0 1001 0x10 1e3 1.5 ''"
     "--source-port|a whole number from 1 to 65535,|0 65536 0x50"
 )

@@ -80,6 +80,8 @@ std::optional<long long> ParseDuration(const std::string& text, TBareUnit bare) 
         perUnit = 1000;
     else if (unit == "m")
         perUnit = 60'000;
+    else if (unit == "h")
+        perUnit = 3'600'000;
     else
         return std::nullopt;
     double number = 0;
@@ -126,7 +128,7 @@ CLI::Option* AddDuration(CLI::App& app, const std::string& names, std::chrono::m
                                            (bare == TBareUnit::Seconds
                                                 ? " seconds, such as 2, "
                                                 : " milliseconds, such as 1000, ") +
-                                           "500ms, 2s or 1m; not '" + text + "'");
+                                           "500ms, 2s, 1m or 1h; not '" + text + "'");
             target = std::chrono::milliseconds(*duration);
         },
         description);

@@ -23,7 +23,7 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
                  "tab, and the local network interface the answer came in on.\n"
                  "Each search sends one request into each subnet of every network interface\n"
                  "that can broadcast, from this machine's address there.\n"
-                 "Durations take a unit, as in 500ms, 2s or 1m; a bare number is in the\n"
+                 "Durations take a unit, as in 500ms, 2s, 1m or 1h; a bare number is in the\n"
                  "option's own unit.",
                  "wgfind");
     wg::cli::Describe(app,
