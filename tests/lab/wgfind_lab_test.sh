@@ -276,6 +276,29 @@ check "a device back with another version has changed" \
               and .[0].version == "WrenGate v4.5.6.7" and .[0].build == 7' "$work/watch.out"
 interrupt_ends "$watcher" "Ctrl+C ends the watch"
 
+# A watch through a drop of both the desk's links for 3 s, shorter than the gone-after span: it
+# goes on, tells once that each adapter stopped carrying the requests and once that it carries
+# them again, and reports no device gone or new again.
+ip netns exec "$(lab_ns desk)" env --default-signal=INT "$wgfind" --watch --interval 1s \
+    --gone-after 6 >"$work/drop.out" 2>"$work/drop.err" &
+watcher=$!
+lab_wait_lines "$work/drop.out" '^\+' 4
+for adapter in eth0 eth1; do ip -n "$(lab_ns desk)" link set "$adapter" down; done
+sleep 3
+for adapter in eth0 eth1; do ip -n "$(lab_ns desk)" link set "$adapter" up; done
+lab_route_up
+lab_wait_lines "$work/drop.err" ' carries the requests again\.$' 2
+check "a watch goes on through a 3 s drop of every link" kill -0 "$watcher"
+check "it says once that each adapter stopped carrying the requests" test "$(grep -c \
+    '^wgfind: eth[01] is down or has no link; the devices behind it are not searched until it is back\.$' \
+    "$work/drop.err")" = 2
+check "and once that each carries them again" \
+    test "$(grep -c '^wgfind: eth[01] carries the requests again\.$' "$work/drop.err")" = 2
+check "and says nothing else ($(wc -l <"$work/drop.err") lines)" test "$(wc -l <"$work/drop.err")" = 4
+check "no device was reported gone, nor new again" \
+    test "$(grep -c '^-' "$work/drop.out") $(grep -c '^+' "$work/drop.out")" = "0 4"
+interrupt_ends "$watcher" "Ctrl+C ends that watch"
+
 # SIGTERM while a device answers in a stream, with the output in a file: wgfind ends by its own
 # exit with status 143 (the signal's default action would kill it, which a shell's $? cannot tell
 # from that, so its parent here says which), after printing whole lines.

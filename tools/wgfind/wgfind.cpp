@@ -16,6 +16,7 @@
 #include "RequestPlan.h"
 #include "RequestSchedule.h"
 #include "RequestTimes.h"
+#include "SendHealth.h"
 #include "SocketError.h"
 #include "StandardStreams.h"
 #include "Terminal.h"
@@ -98,6 +99,54 @@ std::string SendAction(const wg::TBroadcastSend* send) {
     return action + "to " + wg::FormatEndpoint(wg::BroadcastDestination);
 }
 
+// A watch's search: each send on its own, so that every adapter's fate is known, and nothing that
+// goes wrong ends the watch.
+TSearchSends SendWatched(wg::TDiscoverySocket& socket, const TFindOptions& options,
+                         TRequestTimes& requestTimes) {
+    TSearchSends search;
+    wg::TBroadcastPlan plan;
+    try {
+        plan = RequestPlan(options);
+    } catch (const std::runtime_error& error) {
+        search.NoWayOut = error.what();
+        return search;
+    }
+    for (const wg::TLeftOut& left : plan.LeftOut)
+        if (left.Reason == wg::TLeftOut::TReason::Down)
+            search.Down.push_back(left.Name);
+    if (plan.Sends.empty()) {
+        requestTimes.Sent(0, TClock::now());
+        try {
+            socket.SendRequest(plan);
+        } catch (const wg::ESocketError& error) {
+            search.NoWayOut = SendAction(nullptr) + ": " + wg::cli::OneLine(error.what());
+        }
+        return search;
+    }
+    const auto listed = [](const auto& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (const wg::TBroadcastSend& send : plan.Sends) {
+        const std::string& name = send.Adapter.Name;
+        requestTimes.Sent(send.Adapter.Index, TClock::now());
+        try {
+            socket.SendRequest(wg::TBroadcastPlan{{send}, {}});
+            if (!listed(search.Carried, name))
+                search.Carried.push_back(name);
+        } catch (const wg::ESocketError& error) {
+            if (std::none_of(search.Failed.begin(), search.Failed.end(),
+                             [&name](const auto& failed) { return failed.first == name; }))
+                search.Failed.emplace_back(name, SendAction(&send) + ": " +
+                                                     wg::cli::OneLine(error.what()));
+        }
+    }
+    // An adapter that carried one of its requests carries the requests, whatever its other
+    // subnets met.
+    std::erase_if(search.Failed,
+                  [&](const auto& failed) { return listed(search.Carried, failed.first); });
+    return search;
+}
+
 int Find(const TFindOptions& options) {
     wg::TBoundedQueue<TReply> replies(MostWaiting);
     wg::TDiscoverySocket socket(
@@ -112,6 +161,7 @@ int Find(const TFindOptions& options) {
     TReplyPrinter printer(std::cout, FormatOf(options), options.Unique, options.Rtt, MostWaiting);
     TRequestTimes requestTimes;
     std::optional<TPresence> presence;
+    TSendHealth sendHealth;
     if (options.Watch)
         presence.emplace(options.GoneAfter, MostWaiting);
     const auto written = [](bool printed) {
@@ -122,13 +172,18 @@ int Find(const TFindOptions& options) {
         return options.Count > 0 && printer.Printed() >= options.Count;
     };
     const auto sendRound = [&] {
-        if (presence)
+        if (presence) {
             for (TAnswer& gone : presence->EndSearch()) {
                 gone.RoundTrip.reset();
                 written(printer.PrintChange(
                     TChange::Gone, LocalTimestamp(std::chrono::system_clock::now()), gone));
             }
-        // Asked anew each search, so that a watch follows adapters that come and go.
+            for (const std::string& line :
+                 sendHealth.Tell(SendWatched(socket, options, requestTimes)))
+                std::cerr << "wgfind: " << line << "\n";
+            return;
+        }
+        // Asked anew each search, so that repeated requests follow adapters that come and go.
         const wg::TBroadcastPlan plan = RequestPlan(options);
         if (plan.Sends.empty())
             requestTimes.Sent(0, TClock::now());

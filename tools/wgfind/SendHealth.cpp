@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#include "SendHealth.h"
+
+#include <algorithm>
+
+std::vector<std::string> TSendHealth::Tell(const TSearchSends& search) {
+    std::vector<std::string> lines;
+    const auto listed = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (const std::string& name : search.Carried) {
+        const auto known = Carrying.find(name);
+        if (known != Carrying.end() && !known->second)
+            lines.push_back(name + " carries the requests again.");
+        Carrying[name] = true;
+    }
+    for (const auto& [name, failure] : search.Failed) {
+        const auto known = Carrying.try_emplace(name, true).first;
+        if (known->second)
+            lines.push_back(failure);
+        known->second = false;
+    }
+    for (auto& [name, carrying] : Carrying) {
+        if (!carrying || listed(search.Carried, name) ||
+            std::any_of(search.Failed.begin(), search.Failed.end(),
+                        [&name](const auto& failed) { return failed.first == name; }))
+            continue;
+        carrying = false;
+        lines.push_back(name +
+                        (listed(search.Down, name) ? " is down or has no link" : " is gone") +
+                        "; the devices behind it are not searched until it is back.");
+    }
+    // Once an adapter has carried the requests, the lines about it tell why none goes out.
+    if (!search.Carried.empty())
+        NoWayOutTold = false;
+    else if (search.NoWayOut && !NoWayOutTold && Carrying.empty()) {
+        lines.push_back(*search.NoWayOut);
+        NoWayOutTold = true;
+    }
+    return lines;
+}
