@@ -299,6 +299,26 @@ check "no device was reported gone, nor new again" \
     test "$(grep -c '^-' "$work/drop.out") $(grep -c '^+' "$work/drop.out")" = "0 4"
 interrupt_ends "$watcher" "Ctrl+C ends that watch"
 
+# A watch stopped for 3 s (Ctrl+Z and fg, a suspended laptop) sends one search when it goes on,
+# not the ones it missed, and reports no device gone or new again.
+ip netns exec "$(lab_ns desk)" env --default-signal=INT "$wgfind" --watch --interval 1s \
+    >"$work/stall.out" 2>"$work/stall.err" &
+watcher=$!
+lab_wait_lines "$work/stall.out" '^\+' 4
+kill -STOP "$watcher"
+sleep 3
+before=$(grep -c '^request from ' "$work/dev1.log")
+kill -CONT "$watcher"
+lab_wait_lines "$work/dev1.log" '^request from ' $((before + 1))
+# The next search is due a second after that one.
+sleep 0.2
+check "after 3 s stopped, a watch sends one search at once, not the missed ones" \
+    test "$(grep -c '^request from ' "$work/dev1.log")" = $((before + 1))
+lab_wait_lines "$work/dev1.log" '^request from ' $((before + 3))
+check "and reports no device gone, nor new again" \
+    test "$(grep -c '^-' "$work/stall.out") $(grep -c '^+' "$work/stall.out")" = "0 4"
+interrupt_ends "$watcher" "Ctrl+C ends the watch that was stopped"
+
 # SIGTERM while a device answers in a stream, with the output in a file: wgfind ends by its own
 # exit with status 143 (the signal's default action would kill it, which a shell's $? cannot tell
 # from that, so its parent here says which), after printing whole lines.
