@@ -310,8 +310,8 @@ sleep 3
 before=$(grep -c '^request from ' "$work/dev1.log")
 kill -CONT "$watcher"
 lab_wait_lines "$work/dev1.log" '^request from ' $((before + 1))
-# The next search is due a second after that one.
-sleep 0.2
+# The next search is due a second after that one; missed ones would come within it.
+sleep 0.5
 check "after 3 s stopped, a watch sends one search at once, not the missed ones" \
     test "$(grep -c '^request from ' "$work/dev1.log")" = $((before + 1))
 lab_wait_lines "$work/dev1.log" '^request from ' $((before + 3))
