@@ -114,6 +114,8 @@ cases=(
     "--watch with --repeat ends after those searches: a + line each|-w --interval 100 -r 5 -I eth1|0|test \$(grep -cP \"\$WATCH_LINE\" out) = 2 -a \$(wc -l <out) = 2"
     "--watch refuses searches less than 100 ms apart|-w --interval 50ms|2|grep -qx 'wgfind: --interval takes at least 100 milliseconds with --watch' err"
     "--gone-after needs --watch|--gone-after 2|2|grep -q 'gone-after requires --watch' err"
+    "--diagnose is not a JSON report|--diagnose -j|2|grep -qx 'wgfind: --json excludes --diagnose' err"
+    "nor a watch|--diagnose --watch|2|grep -qx 'wgfind: --watch excludes --diagnose' err"
 )
 for row in "${cases[@]}"; do
     IFS='|' read -r what arguments expected verify <<<"$row"

@@ -74,7 +74,8 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
         app.add_flag("-u,--unique", options.Unique,
                      "print a device that answers again with the same version once;\n"
                      "not with --watch");
-    app.add_flag("-j,--json", options.Json, "print each answer as one JSON object per line");
+    CLI::Option* json =
+        app.add_flag("-j,--json", options.Json, "print each answer as one JSON object per line");
     app.add_flag("--rtt", options.Rtt,
                  "add a fourth column to the text: the milliseconds from the request to\n"
                  "the answer (JSON lines always carry it, as rtt_ms)");
@@ -92,7 +93,10 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
     app.add_flag("--diagnose", options.Diagnose,
                  "list this machine's IPv4 interfaces, say through which of them and\n"
                  "from which address each request goes, which are left out and why,\n"
-                 "and give hints; sends nothing");
+                 "and give hints; sends nothing; not with --json or --watch")
+        // Its text is for a person; one that asks for JSON or a watch would be ignored unseen.
+        ->excludes(json)
+        ->excludes(watch);
     watch->excludes(count)->excludes(unique)->excludes(timeout);
     app.callback([&] {
         if (!options.Watch)
