@@ -42,7 +42,8 @@ TBroadcastPlan PlanBroadcast(const std::vector<TNetworkInterface>& interfaces,
             continue;
         }
         if (!found.Up) {
-            leaveOut(found, TLeftOut::TReason::Down);
+            leaveOut(found,
+                     found.NoCarrier ? TLeftOut::TReason::NoCarrier : TLeftOut::TReason::Down);
             continue;
         }
         if (!found.CanBroadcast()) {

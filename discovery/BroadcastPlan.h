@@ -35,7 +35,7 @@ struct TBroadcastSend {
 
 // An adapter that sends nothing, and why.
 struct TLeftOut {
-    enum class TReason { Loopback, Down, CannotBroadcast };
+    enum class TReason { Loopback, Down, NoCarrier, CannotBroadcast };
 
     unsigned Index = 0;
     std::string Name;

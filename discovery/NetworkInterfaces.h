@@ -21,7 +21,11 @@ struct TNetworkInterface {
     std::optional<TAddress> Broadcast;
     // Of the address's subnet.
     unsigned PrefixLength = 32;
+    // Up and linked: it can carry a datagram.
     bool Up = false;
+    // Switched on but without a link (no cable, nothing at the other end), where the system tells
+    // that apart from switched off.
+    bool NoCarrier = false;
     bool Loopback = false;
 
     // A request sent through it reaches the devices on its link.

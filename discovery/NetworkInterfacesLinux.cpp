@@ -127,6 +127,7 @@ std::vector<TNetworkInterface> ListIPv4Interfaces() {
             }
         }
         found.Up = (entry->ifa_flags & IFF_UP) && (entry->ifa_flags & IFF_RUNNING);
+        found.NoCarrier = (entry->ifa_flags & IFF_UP) && !(entry->ifa_flags & IFF_RUNNING);
         found.Loopback = entry->ifa_flags & IFF_LOOPBACK;
     }
     ::freeifaddrs(first);

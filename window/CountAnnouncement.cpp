@@ -37,4 +37,5 @@ void TCountAnnouncement::Say() {
     // Showing again is what readers take as the notification to speak.
     hide();
     show();
+    emit Said(Pending);
 }

@@ -25,6 +25,9 @@ public:
     void Emptied(const QString& text);
     void Grew(const QString& text);
 
+signals:
+    void Said(const QString& text);
+
 private:
     void Say();
 

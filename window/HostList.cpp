@@ -61,22 +61,21 @@ THostList::THostList(THostListModel* listModel, const TImageList& images, QWidge
         else
             FitVersionColumn();
     });
-    DescribeRowCount();
+    setAccessibleDescription(CountText());
     // Beside the list, not in it: to a screen reader a table's children are its cells.
-    Announcement = new TCountAnnouncement(accessibleDescription(), parent ? parent : this);
-    connect(listModel, &QAbstractItemModel::rowsInserted, this, [this] {
-        DescribeRowCount();
-        Announcement->Grew(accessibleDescription());
-    });
-    connect(listModel, &QAbstractItemModel::modelReset, this, [this] {
-        DescribeRowCount();
-        Announcement->Emptied(accessibleDescription());
-    });
+    Announcement = new TCountAnnouncement(CountText(), parent ? parent : this);
+    // The description follows what is said: each change of it is an event a screen reader
+    // works through, and a flood of them, one a delivery, swamps it.
+    connect(Announcement, &TCountAnnouncement::Said, this, &QWidget::setAccessibleDescription);
+    connect(listModel, &QAbstractItemModel::rowsInserted, this,
+            [this] { Announcement->Grew(CountText()); });
+    connect(listModel, &QAbstractItemModel::modelReset, this,
+            [this] { Announcement->Emptied(CountText()); });
 }
 
-void THostList::DescribeRowCount() {
+QString THostList::CountText() const {
     const int rows = ListModel->rowCount();
-    setAccessibleDescription(rows == 0 ? tr("No devices") : tr("%n device(s)", nullptr, rows));
+    return rows == 0 ? tr("No devices") : tr("%n device(s)", nullptr, rows);
 }
 
 void THostList::UseFreshRowHeader() {

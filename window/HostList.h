@@ -70,7 +70,8 @@ private:
     void CopySelectedAddress() const;
     // Tells a screen reader the selected row's cell has the focus, so that it reads the row.
     void AnnounceSelectedRow();
-    void DescribeRowCount();
+    // "3 devices", "No devices".
+    QString CountText() const;
 
     THostListModel* ListModel;
     TCountAnnouncement* Announcement;

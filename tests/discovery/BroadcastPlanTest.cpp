@@ -13,10 +13,11 @@ namespace {
 using wg::TNetworkInterface;
 
 enum class TKind { Ethernet, Tunnel, Loopback };
+enum class TLink { Up, Down, NoCarrier };
 
-// An address of an adapter that is up; "10.0.0.2/24".
+// An address of an adapter, up unless told; "10.0.0.2/24".
 TNetworkInterface Adapter(std::string name, unsigned index, const std::string& address,
-                          TKind kind = TKind::Ethernet, bool up = true) {
+                          TKind kind = TKind::Ethernet, TLink link = TLink::Up) {
     TNetworkInterface found;
     found.Name = std::move(name);
     found.Index = index;
@@ -25,7 +26,8 @@ TNetworkInterface Adapter(std::string name, unsigned index, const std::string& a
     found.PrefixLength = static_cast<unsigned>(std::stoul(address.substr(slash + 1)));
     if (kind == TKind::Ethernet)
         found.Broadcast = wg::TAddress{255, 255, 255, 255};
-    found.Up = up;
+    found.Up = link == TLink::Up;
+    found.NoCarrier = link == TLink::NoCarrier;
     found.Loopback = kind == TKind::Loopback;
     return found;
 }
@@ -42,7 +44,7 @@ std::vector<std::string> Lines(const wg::TBroadcastPlan& plan) {
         lines.push_back(line);
     }
     for (const wg::TLeftOut& left : plan.LeftOut) {
-        const char* why[] = {"loopback", "down", "cannot-broadcast"};
+        const char* why[] = {"loopback", "down", "no-carrier", "cannot-broadcast"};
         lines.push_back("-" + left.Name + " " + why[static_cast<int>(left.Reason)]);
     }
     return lines;
@@ -116,10 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"loopback only", {Lo}, 0, {"-lo loopback"}},
         PlanCase{"an adapter that is down, with two addresses, is left out once",
                  {Adapter("eth0", 2, "10.0.0.2/24"),
-                  Adapter("eth1", 3, "10.1.0.2/24", TKind::Ethernet, false),
-                  Adapter("eth1", 3, "10.2.0.2/24", TKind::Ethernet, false)},
+                  Adapter("eth1", 3, "10.1.0.2/24", TKind::Ethernet, TLink::Down),
+                  Adapter("eth1", 3, "10.2.0.2/24", TKind::Ethernet, TLink::Down)},
                  2,
                  {"10.0.0.0/24 eth0 10.0.0.2", "-eth1 down"}},
+        PlanCase{"a cable pulled out: up without carrier is left out as such",
+                 {Adapter("eth0", 2, "10.0.0.2/24"),
+                  Adapter("eth1", 3, "10.1.0.2/24", TKind::Ethernet, TLink::NoCarrier)},
+                 2,
+                 {"10.0.0.0/24 eth0 10.0.0.2", "-eth1 no-carrier"}},
         PlanCase{"no adapters", {}, 0, {}}));
 
 } // namespace

@@ -106,8 +106,8 @@ check "Tab: the focus leaves the list for Refresh" says "$before" "Refresh push 
 press shift+Tab
 check "Shift+Tab: back in the list, Orca names the row" says "$before" "$(address 1)"
 
-check "a device that answers while the user sits on a row: Orca says the new count" \
-    says "$before" "notification 4 devices" 20
+check "a device that answers while the user moves among the rows: Orca says the new count" \
+    says "$first_row" "notification 4 devices" 20
 press Return
 check "Enter on the row opens it in the browser" \
     lab_wait_lines "$work/opened.log" "^http://$(address 1)/\$" 1

@@ -200,8 +200,10 @@ ip -n "$(lab_ns desk)" addr del 10.233.0.1/24 dev eth1
 # A cable pulled out: the adapter stays up, but with no carrier it carries nothing.
 lab_carrier desk eth1 down
 wgfind_on_desk --diagnose >"$work/nocarrier.out"
-check "an adapter without carrier is left out, as one with no link" \
-    grep -qx 'Left out: eth1, which is down or has no link.' "$work/nocarrier.out"
+check "an adapter without carrier is left out as such" grep -qx \
+    'Left out: eth1, which is up but has no carrier: no cable, or nothing at the other end.' \
+    "$work/nocarrier.out"
+check "and listed as such" grep -qE '^  eth1  10\.232\.0\.1/24 .* no carrier$' "$work/nocarrier.out"
 lab_carrier desk eth1 up
 
 # JSON stays valid for an interface name that is not UTF-8.

@@ -530,12 +530,13 @@ private slots:
         QCOMPARE(SelectedRow(), selectedRow);
     }
 
+    // As the count is said: once it settles, an emptied list at once.
     void descriptionCountsTheDevices() {
         QCOMPARE(List->accessibleDescription(), QStringLiteral("No devices"));
         AddDevices(1);
-        QCOMPARE(List->accessibleDescription(), QStringLiteral("1 device"));
+        QTRY_COMPARE(List->accessibleDescription(), QStringLiteral("1 device"));
         AddDevices(2);
-        QCOMPARE(List->accessibleDescription(), QStringLiteral("3 devices"));
+        QTRY_COMPARE(List->accessibleDescription(), QStringLiteral("3 devices"));
         Entries->Clear();
         QCOMPARE(List->accessibleDescription(), QStringLiteral("No devices"));
     }

@@ -23,7 +23,10 @@ void ListInterfaces(std::ostream& out, const std::vector<TNetworkInterface>& int
             << found.PrefixLength;
         if (found.Broadcast)
             out << "  broadcast " << wg::FormatAddress(*found.Broadcast);
-        out << (found.Up ? "  up" : "  down") << (found.Loopback ? "  loopback" : "") << "\n";
+        out << (found.Up          ? "  up"
+                : found.NoCarrier ? "  no carrier"
+                                  : "  down")
+            << (found.Loopback ? "  loopback" : "") << "\n";
     }
 }
 
@@ -39,6 +42,8 @@ std::string Why(wg::TLeftOut::TReason reason) {
         return "is the loopback adapter";
     case wg::TLeftOut::TReason::Down:
         return "is down or has no link";
+    case wg::TLeftOut::TReason::NoCarrier:
+        return "is up but has no carrier: no cable, or nothing at the other end";
     case wg::TLeftOut::TReason::CannotBroadcast:
         break;
     }

@@ -112,7 +112,8 @@ TSearchSends SendWatched(wg::TDiscoverySocket& socket, const TFindOptions& optio
         return search;
     }
     for (const wg::TLeftOut& left : plan.LeftOut)
-        if (left.Reason == wg::TLeftOut::TReason::Down)
+        if (left.Reason == wg::TLeftOut::TReason::Down ||
+            left.Reason == wg::TLeftOut::TReason::NoCarrier)
             search.Down.push_back(left.Name);
     if (plan.Sends.empty()) {
         requestTimes.Sent(0, TClock::now());
