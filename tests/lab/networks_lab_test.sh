@@ -250,17 +250,22 @@ search_in_shape() {
     done
     ! declare -F "${shape}_check" >/dev/null || "${shape}_check"
 }
-for row in "${cases[@]}"; do
-    IFS='|' read -r shape what expected per_search diagnosed diagnosis <<<"$row"
+# in_shape UP CHECKS DOWN FAILED: takes the lab into a shape with UP, runs CHECKS there (or fails
+# with the description FAILED), and takes the lab back with DOWN.
+in_shape() {
     pid=
-    if "${shape}_up"; then
-        search_in_shape
+    if "$1"; then
+        "$2"
     else
-        check "$what: the lab takes its shape" false
+        check "$4" false
     fi
     # A check that failed may have left the program running.
     [ -z "$pid" ] || lab_wait_exit "$pid" 0 >/dev/null
-    "${shape}_down"
+    "$3"
+}
+for row in "${cases[@]}"; do
+    IFS='|' read -r shape what expected per_search diagnosed diagnosis <<<"$row"
+    in_shape "${shape}_up" search_in_shape "${shape}_down" "$what: the lab takes its shape"
 done
 
 # Host firewalls as users have them, on the desk host only, each with the README's line for it as
@@ -397,14 +402,7 @@ for row in "${firewalls[@]}"; do
     IFS='|' read -r what up apply down pattern inside_161 <<<"$row"
     line=$(grep -E "^ *$pattern\$" "$readme" | sed 's/^ *//')
     check "$what: the README gives its line" test -n "$line" || continue
-    pid=
-    if "$up"; then
-        search_behind_firewall
-    else
-        check "$what: it comes up on the desk host" false
-    fi
-    [ -z "$pid" ] || lab_wait_exit "$pid" 0 >/dev/null
-    "$down"
+    in_shape "$up" search_behind_firewall "$down" "$what: it comes up on the desk host"
     flush_desk
 done
 check "this machine's own firewall and its configuration are as they were" \
