@@ -22,9 +22,8 @@ std::vector<std::string> TSendHealth::Tell(const TSearchSends& search) {
         known->second = false;
     }
     for (auto& [name, carrying] : Carrying) {
-        if (!carrying || listed(search.Carried, name) ||
-            std::any_of(search.Failed.begin(), search.Failed.end(),
-                        [&name](const auto& failed) { return failed.first == name; }))
+        // Those that failed this search are not carrying any more, and were told above.
+        if (!carrying || listed(search.Carried, name))
             continue;
         carrying = false;
         lines.push_back(name +
