@@ -18,8 +18,9 @@ from atspi_lab import TITLE, check, find_frame, find_list
 import atspi_lab
 
 
-def events_after(kind, keys, seen):
-    """What `seen` makes of each event of that kind while the keys are pressed."""
+def events_after(kind, keys, seen, listen_ms=1500):
+    """What `seen` makes of each event of that kind while the keys are pressed and for
+    `listen_ms` after."""
     found = []
 
     def listener(event):
@@ -30,7 +31,7 @@ def events_after(kind, keys, seen):
     pyatspi.Registry.registerEventListener(listener, kind)
     subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$",
                     "windowactivate", "--sync", "key", *keys], check=True)
-    GLib.timeout_add(1500, pyatspi.Registry.stop)
+    GLib.timeout_add(listen_ms, pyatspi.Registry.stop)
     pyatspi.Registry.start()
     pyatspi.Registry.deregisterEventListener(listener, kind)
     return found
@@ -43,10 +44,19 @@ def focus_names_after(keys):
 
 
 def description_changes_after(keys):
-    """How often the screen reader is told the list's description changed; it reads the new one
-    when told."""
+    """How often the screen reader is told the list's description changed, over 3 s, time for a
+    count to settle and be said; it reads the new one when told."""
     return len(events_after("object:property-change:accessible-description", keys,
-                            lambda event: True if event.source.name == "Devices" else None))
+                            lambda event: True if event.source.name == "Devices" else None,
+                            3000))
+
+
+def settled_description(devices, expected, deadline):
+    """The list's description once it is the expected one, or at the deadline: it follows the
+    count as it is said, once the count has settled."""
+    while devices.description != expected and time.monotonic() < deadline:
+        time.sleep(0.1)
+    return devices.description
 
 
 def main():
@@ -79,8 +89,8 @@ def main():
             ["192.168.100.200", "WrenGate v3.1.0.250"]], names)
         headers = [table.getColumnHeader(column).name for column in range(2)]
         check("the columns are named Host and Version", headers == ["Host", "Version"], headers)
-        check("the list says how many devices it lists", devices.description == "3 devices",
-              devices.description)
+        described = settled_description(devices, "3 devices", time.monotonic() + 10)
+        check("the list says how many devices it lists", described == "3 devices", described)
         # The list has the focus at start; the first Down moves to the first row.
         names = focus_names_after(["shift+Tab", "Tab", "Down"])
         check("moving to a row tells its cell", "192.168.100.198" in names, names)
@@ -89,8 +99,8 @@ def main():
         check("coming back into the list tells the selected row's cell",
               names[-1:] == ["192.168.100.199"], names)
         changes = description_changes_after(["alt+r"])
-        check("Refresh tells the reader of the emptied list and of each device counted again",
-              changes == 4 and devices.description == "3 devices",
+        check("Refresh tells the reader of the emptied list, and of the new count once settled",
+              changes == 2 and devices.description == "3 devices",
               (changes, devices.description))
     finally:
         program.terminate()
