@@ -177,7 +177,13 @@ check "--timeout 0 --repeat 3 still sends all three requests" \
 wgfind_on_desk -t 1 >/dev/full 2>"$work/full.err"
 check_status "a full output is an error" $? 2 true
 check "and says so" grep -q 'wgfind: cannot write the answers: No space left on device' "$work/full.err"
-lab_on desk bash -c "trap '' PIPE; '$wgfind' -t 1 | true" 2>"$work/pipe.err"
+# A pipe whose reader is gone before wgfind writes, however busy the machine.
+lab_on desk python3 -c 'import os, signal, subprocess, sys
+read, write = os.pipe()
+os.close(read)
+signal.signal(signal.SIGPIPE, signal.SIG_IGN)
+sys.exit(subprocess.run(sys.argv[1:], stdout=write, restore_signals=False).returncode)' \
+    "$wgfind" -t 1 2>"$work/pipe.err"
 check "a closed pipe with SIGPIPE ignored is an error" grep -q 'wgfind: cannot write the answers: Broken pipe' "$work/pipe.err"
 
 # Two addresses on one adapter: one request, and each answer once.
