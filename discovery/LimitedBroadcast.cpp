@@ -32,7 +32,7 @@ std::vector<TSendFailure> SendAlongPlan(TUDPSocket& socket, std::span<const std:
         } catch (const ESocketError& error) {
             if (!first)
                 first = std::current_exception();
-            failures.push_back({send, error.what()});
+            failures.push_back({send, error});
         }
     }
     if (failures.size() == plan.Sends.size())

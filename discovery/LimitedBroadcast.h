@@ -4,6 +4,7 @@
 
 #include "BroadcastPlan.h"
 #include "Endpoint.h"
+#include "SocketError.h"
 
 #include <cstddef>
 #include <span>
@@ -23,7 +24,7 @@ TBroadcastPlan SearchPlan();
 // A send of the plan that failed while others went out.
 struct TSendFailure {
     TBroadcastSend Send;
-    std::string Reason;
+    ESocketError Error;
 };
 
 // Sends a datagram to the limited broadcast as the plan says: each send through its adapter and

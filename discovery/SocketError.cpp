@@ -54,13 +54,17 @@ std::string_view Describe(TSocketFault fault) {
 
 } // namespace
 
+std::string_view SocketErrorDescription(int code) {
+    return Describe(ClassifySocketError(code));
+}
+
 std::string SocketErrorText(int code) {
     return "Socket Error # " + std::to_string(code) + "\r\n" +
-           std::string(Describe(ClassifySocketError(code)));
+           std::string(SocketErrorDescription(code));
 }
 
 void ThrowSocketError(int code) {
-    throw ESocketError(SocketErrorText(code));
+    throw ESocketError(SocketErrorText(code), code);
 }
 
 } // namespace wg

@@ -36,6 +36,15 @@ enum class TSocketFault {
 class ESocketError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    ESocketError(const std::string& text, int code)
+        : std::runtime_error(text)
+        , Code(code) {}
+
+    // The system's error code; 0 for the failures that have none.
+    int SystemCode() const { return Code; }
+
+private:
+    int Code = 0;
 };
 
 // Implemented by the platform layer.
@@ -43,6 +52,9 @@ TSocketFault ClassifySocketError(int code);
 
 // "Socket Error # <code>\r\n<description>"; an unknown code gives an empty second line.
 std::string SocketErrorText(int code);
+
+// The short description of SocketErrorText; empty for a code the table does not know.
+std::string_view SocketErrorDescription(int code);
 
 // Throws ESocketError with the code's text.
 [[noreturn]] void ThrowSocketError(int code);

@@ -3,12 +3,14 @@
 #include "CommandLine.h"
 
 #include "Endpoint.h"
+#include "SocketError.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <system_error>
 
 namespace wg::cli {
 
@@ -192,6 +194,13 @@ std::string OneLine(const std::string& message) {
             continue;
         line += c == '\r' || c == '\n' ? ' ' : c;
     }
+    return line;
+}
+
+std::string OneLine(const ESocketError& error) {
+    std::string line = OneLine(std::string(error.what()));
+    if (const int code = error.SystemCode(); code != 0 && SocketErrorDescription(code).empty())
+        line += std::system_category().message(code) + ".";
     return line;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Endpoint.h"
+#include "SocketError.h"
 
 #include <CLI/CLI.hpp>
 
@@ -72,6 +73,10 @@ bool FlushStandardOutput(const std::string& program, const std::string& what);
 
 // A message as one line for the terminal: its line breaks become spaces.
 std::string OneLine(const std::string& message);
+
+// A socket error as one line; where the project's table has no description for the system's
+// code, the system's own text stands in, so that no error ends in an empty line.
+std::string OneLine(const ESocketError& error);
 
 // Four numbers from 0 to 255 joined by dots, an address or a version, which is written as one;
 // throws CLI::ValidationError naming the option otherwise.

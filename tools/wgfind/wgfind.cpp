@@ -85,7 +85,7 @@ template <typename TOperation> void Doing(const std::string& action, TOperation&
     try {
         operation();
     } catch (const wg::ESocketError& error) {
-        throw std::runtime_error(action + ": " + wg::cli::OneLine(error.what()));
+        throw std::runtime_error(action + ": " + wg::cli::OneLine(error));
     }
 }
 
@@ -120,7 +120,7 @@ TSearchSends SendWatched(wg::TDiscoverySocket& socket, const TFindOptions& optio
         try {
             socket.SendRequest(plan);
         } catch (const wg::ESocketError& error) {
-            search.NoWayOut = SendAction(nullptr) + ": " + wg::cli::OneLine(error.what());
+            search.NoWayOut = SendAction(nullptr) + ": " + wg::cli::OneLine(error);
         }
         return search;
     }
@@ -138,7 +138,7 @@ TSearchSends SendWatched(wg::TDiscoverySocket& socket, const TFindOptions& optio
             if (std::none_of(search.Failed.begin(), search.Failed.end(),
                              [&name](const auto& failed) { return failed.first == name; }))
                 search.Failed.emplace_back(name, SendAction(&send) + ": " +
-                                                     wg::cli::OneLine(error.what()));
+                                                     wg::cli::OneLine(error));
         }
     }
     // An adapter that carried one of its requests carries the requests, whatever its other
@@ -194,7 +194,7 @@ int Find(const TFindOptions& options) {
         Doing(SendAction(plan.Sends.empty() ? nullptr : &plan.Sends.front()), [&] {
             for (const wg::TSendFailure& failure : socket.SendRequest(plan))
                 std::cerr << "wgfind: " << SendAction(&failure.Send) << ": "
-                          << wg::cli::OneLine(failure.Reason) << "\n";
+                          << wg::cli::OneLine(failure.Error) << "\n";
         });
     };
 

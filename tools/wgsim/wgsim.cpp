@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
                        options.Rate);
             } catch (const wg::ESocketError& error) {
                 // The asker may be gone; keep serving the others.
-                std::cerr << "wgsim: " << wg::cli::OneLine(error.what()) << "\n";
+                std::cerr << "wgsim: " << wg::cli::OneLine(error) << "\n";
             }
         }
     } catch (const std::exception& error) {
