@@ -34,6 +34,10 @@ struct TNetworkInterface {
 
 std::vector<TNetworkInterface> ListIPv4Interfaces();
 
+// The adapters that are up and linked but have no IPv4 address, loopback and the members of a
+// bridge or bond aside: the devices on their links cannot be searched until they get one.
+std::vector<std::string> AdaptersWithoutIPv4();
+
 // Where the routes, policy rules included, send the limited broadcast 255.255.255.255.
 struct TBroadcastRoute {
     enum class TState {

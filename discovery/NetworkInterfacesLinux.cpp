@@ -14,6 +14,7 @@
 #include <linux/rtnetlink.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <set>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -132,6 +133,32 @@ std::vector<TNetworkInterface> ListIPv4Interfaces() {
     }
     ::freeifaddrs(first);
     return interfaces;
+}
+
+std::vector<std::string> AdaptersWithoutIPv4() {
+    ifaddrs* first = nullptr;
+    if (::getifaddrs(&first) != 0)
+        ThrowSocketError(errno);
+    std::set<std::string> linked;
+    std::set<std::string> addressed;
+    for (const ifaddrs* entry = first; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr)
+            continue;
+        if (entry->ifa_addr->sa_family == AF_INET)
+            addressed.insert(entry->ifa_name);
+        else if (entry->ifa_addr->sa_family == AF_PACKET && (entry->ifa_flags & IFF_UP) &&
+                 (entry->ifa_flags & IFF_RUNNING) && !(entry->ifa_flags & IFF_LOOPBACK))
+            linked.insert(entry->ifa_name);
+    }
+    ::freeifaddrs(first);
+    std::vector<std::string> bare;
+    for (const std::string& name : linked) {
+        // A bridge's or a bond's member carries its master's addresses, not its own.
+        const std::string master = "/sys/class/net/" + name + "/master";
+        if (!addressed.contains(name) && ::access(master.c_str(), F_OK) != 0)
+            bare.push_back(name);
+    }
+    return bare;
 }
 
 std::string InterfaceName(unsigned index) {

@@ -22,9 +22,8 @@ std::string Narrow(const wchar_t* text) {
     return narrow;
 }
 
-} // namespace
-
-std::vector<TNetworkInterface> ListIPv4Interfaces() {
+// The adapters with IPv4 on, in the list the system hands out; the first lies at the start.
+std::vector<std::byte> IPv4Adapters() {
     ULONG size = 16 * 1024;
     std::vector<std::byte> buffer;
     ULONG result = ERROR_BUFFER_OVERFLOW;
@@ -36,9 +35,19 @@ std::vector<TNetworkInterface> ListIPv4Interfaces() {
     }
     if (result != NO_ERROR)
         ThrowSocketError(static_cast<int>(result));
+    return buffer;
+}
+
+const IP_ADAPTER_ADDRESSES* FirstAdapter(const std::vector<std::byte>& adapters) {
+    return reinterpret_cast<const IP_ADAPTER_ADDRESSES*>(adapters.data());
+}
+
+} // namespace
+
+std::vector<TNetworkInterface> ListIPv4Interfaces() {
+    const std::vector<std::byte> adapters = IPv4Adapters();
     std::vector<TNetworkInterface> interfaces;
-    for (auto* adapter = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()); adapter;
-         adapter = adapter->Next) {
+    for (const auto* adapter = FirstAdapter(adapters); adapter; adapter = adapter->Next) {
         for (auto* unicast = adapter->FirstUnicastAddress; unicast; unicast = unicast->Next) {
             TNetworkInterface& found = interfaces.emplace_back();
             found.Name = Narrow(adapter->FriendlyName);
@@ -62,6 +71,16 @@ std::vector<TNetworkInterface> ListIPv4Interfaces() {
         }
     }
     return interfaces;
+}
+
+std::vector<std::string> AdaptersWithoutIPv4() {
+    const std::vector<std::byte> adapters = IPv4Adapters();
+    std::vector<std::string> bare;
+    for (const auto* adapter = FirstAdapter(adapters); adapter; adapter = adapter->Next)
+        if (adapter->OperStatus == IfOperStatusUp && !adapter->FirstUnicastAddress &&
+            adapter->IfType != IF_TYPE_SOFTWARE_LOOPBACK)
+            bare.push_back(Narrow(adapter->FriendlyName));
+    return bare;
 }
 
 TBroadcastRoute RouteOfLimitedBroadcast() {

@@ -212,6 +212,20 @@ check "an adapter without carrier is left out as such" grep -qx \
 check "and listed as such" grep -qE '^  eth1  10\.232\.0\.1/24 .* no carrier$' "$work/nocarrier.out"
 lab_carrier desk eth1 up
 
+# A cable in, but no address yet (no DHCP server answered): the adapter is named, with what to do.
+ip -n "$(lab_ns desk)" addr flush dev eth1
+wgfind_on_desk --diagnose >"$work/bare.out"
+check "an adapter up without an IPv4 address is left out as such" grep -qx \
+    "Left out: eth1, which is up but has no IPv4 address; its DHCP client or the network settings give it one." \
+    "$work/bare.out"
+check "and listed" grep -qx '  eth1  no IPv4 address  up' "$work/bare.out"
+ip -n "$(lab_ns desk)" link set eth0 down
+wgfind_on_desk --diagnose >"$work/bare.out"
+check "when it is the only one up, the hint is to address it" \
+    grep -qx "Hint: give eth1 an IPv4 address in the devices' subnet." "$work/bare.out"
+ip -n "$(lab_ns desk)" addr add 10.232.0.1/24 brd + dev eth1
+lab_plug
+
 # JSON stays valid for an interface name that is not UTF-8.
 ip -n "$(lab_ns desk)" link set eth1 down
 ip -n "$(lab_ns desk)" link set eth1 name $'e\xff1'

@@ -16,7 +16,8 @@ namespace {
 using wg::TBroadcastRoute;
 using wg::TNetworkInterface;
 
-void ListInterfaces(std::ostream& out, const std::vector<TNetworkInterface>& interfaces) {
+void ListInterfaces(std::ostream& out, const std::vector<TNetworkInterface>& interfaces,
+                    const std::vector<std::string>& bare) {
     out << "IPv4 interfaces:\n";
     for (const TNetworkInterface& found : interfaces) {
         out << "  " << found.Name << "  " << wg::FormatAddress(found.Address) << "/"
@@ -28,6 +29,16 @@ void ListInterfaces(std::ostream& out, const std::vector<TNetworkInterface>& int
                                   : "  down")
             << (found.Loopback ? "  loopback" : "") << "\n";
     }
+    for (const std::string& name : bare)
+        out << "  " << name << "  no IPv4 address  up\n";
+}
+
+// "eth1" or "eth1 and eth2" or "eth1, eth2 and eth3".
+std::string Names(const std::vector<std::string>& names) {
+    std::string joined;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        joined += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return joined;
 }
 
 // "eth0 (10.0.0.2)".
@@ -50,10 +61,14 @@ std::string Why(wg::TLeftOut::TReason reason) {
     return "cannot broadcast (a tunnel or point-to-point link, such as a VPN's)";
 }
 
-void ListPlan(std::ostream& out, const wg::TBroadcastPlan& plan) {
+void ListPlan(std::ostream& out, const wg::TBroadcastPlan& plan,
+              const std::vector<std::string>& bare) {
     if (plan.Sends.empty()) {
-        out << "No adapter can carry the discovery request.\n"
-               "Hint: connect to the devices' network.\n";
+        out << "No adapter can carry the discovery request.\n";
+        if (bare.empty())
+            out << "Hint: connect to the devices' network.\n";
+        else
+            out << "Hint: give " << Names(bare) << " an IPv4 address in the devices' subnet.\n";
     } else {
         out << "Each search sends one request into each subnet:\n";
         for (const wg::TBroadcastSend& send : plan.Sends) {
@@ -66,6 +81,10 @@ void ListPlan(std::ostream& out, const wg::TBroadcastPlan& plan) {
     }
     for (const wg::TLeftOut& left : plan.LeftOut)
         out << "Left out: " << left.Name << ", which " << Why(left.Reason) << ".\n";
+    for (const std::string& name : bare)
+        out << "Left out: " << name
+            << ", which is up but has no IPv4 address; its DHCP client or the network settings "
+               "give it one.\n";
 }
 
 // Where the default route leads: only what the user knows as the usual adapter.
@@ -90,11 +109,12 @@ void DescribeRoute(std::ostream& out, const std::vector<TNetworkInterface>& inte
 
 bool Diagnose(std::ostream& out) {
     const std::vector<TNetworkInterface> interfaces = wg::ListIPv4Interfaces();
+    const std::vector<std::string> bare = wg::AdaptersWithoutIPv4();
     const TBroadcastRoute route = wg::RouteOfLimitedBroadcast();
     const wg::TBroadcastPlan plan = wg::PlanBroadcast(interfaces, route.Through());
-    ListInterfaces(out, interfaces);
+    ListInterfaces(out, interfaces, bare);
     if constexpr (wg::platform::SendsThroughAdapter)
-        ListPlan(out, plan);
+        ListPlan(out, plan, bare);
     else
         out << "This system sends each request once, where its routes lead.\n";
     DescribeRoute(out, interfaces, route, plan);
