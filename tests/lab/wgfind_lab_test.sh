@@ -126,6 +126,46 @@ for row in "${cases[@]}"; do
     check "$what: output" bash -c "cd '$work' && $verify"
 done
 
+# --check for monitoring systems: one status line in the monitoring plugins' format (the status,
+# a text, then performance data: label=value[unit];warning;critical;min[;max]) and their status.
+perf='[a-z_]+=[0-9.]+(ms)?;[0-9.:~@]*;[0-9.:~@]*;[0-9.]*(;[0-9.]*)?'
+export PLUGIN_LINE="^WRENGATE (OK|WARNING|CRITICAL|UNKNOWN) - [^|]+( \\| $perf( $perf)*)?\$"
+# A monitoring system runs its checks as a user of its own, without privileges: here nobody,
+# with a copy of wgfind where nobody can run it, whatever the build tree's permissions.
+monitor_bin=$(mktemp -d)
+chmod 755 "$monitor_bin"
+install -m 755 "$wgfind" "$monitor_bin/wgfind"
+trap 'lab_down; rm -rf "$work" "$monitor_bin"' EXIT
+# monitored WHAT STATUS PATTERN ARGUMENTS...: a check with these thresholds ends with STATUS, and
+# its one line matches the format and PATTERN.
+monitored() {
+    local what=$1 expected=$2 pattern=$3 status
+    shift 3
+    lab_on desk setpriv --reuid=nobody --regid=nogroup --clear-groups "$monitor_bin/wgfind" \
+        --check "$@" >"$work/check.out" 2>"$work/check.err"
+    status=$?
+    check "--check: $what (status $status)" test "$status" = "$expected"
+    check "--check: $what: one line in the plugins' format" \
+        bash -c "test \$(wc -l <'$work/check.out') = 1 && grep -qP \"\$PLUGIN_LINE\" '$work/check.out'"
+    check "--check: $what: it says so" grep -qP "$pattern" "$work/check.out"
+}
+monitored "OK, run as an unprivileged user, with the devices' number and the late device's round trip" 0 \
+    '^WRENGATE OK - 4 devices \| devices=4;;1:;0 rtt_max=[3-9][0-9]{2}\.[0-9]{3}ms;;;0$' -t 1
+monitored "WARNING for a device older than --min-version" 1 \
+    "^WRENGATE WARNING - 4 devices; $(lab_device_address 1) runs WrenGate v1\.0\.0\.1, older than WrenGate v2\.0\.0\.0 \|" \
+    -t 1 --min-version 2.0.0.0
+monitored "CRITICAL for a missing --expect-host" 2 \
+    "^WRENGATE CRITICAL - 4 devices; 10\.231\.0\.99 did not answer \|" \
+    -t 1 --expect-host "$(lab_device_address 3)" --expect-host 10.231.0.99 --min-version 1.0.0.0
+monitored "CRITICAL for fewer than --expect-devices" 2 \
+    '^WRENGATE CRITICAL - 4 devices; 5 expected \| devices=4;;5:;0 ' -t 1 --expect-devices 5
+monitored "UNKNOWN when the search cannot be made" 3 \
+    "^WRENGATE UNKNOWN - there is no network interface called 'nosuch' with an IPv4 address; see wgfind --diagnose\$" \
+    --interface nosuch
+wgfind_on_desk --expect-host 10.231.0.11 >/dev/null 2>"$work/check.err"
+check_status "--expect-host without --check is refused" $? 2 \
+    grep -q 'expect-host requires --check' "$work/check.err"
+
 # Values refused, one row an option: its range in its own unit, then the values.
 refusals=(
     "--timeout|a duration from 0 to 3600 seconds, such as 2, 500ms, 2s, 1m or 1h;|nan inf 0x10 1e3 2h -1 ''"

@@ -29,7 +29,9 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
     wg::cli::Describe(app,
                       "Exit status: 0 when a device answered (with --watch: was ever seen), 1\n"
                       "when none did (with --diagnose: when the broadcast has no way out), 2 on\n"
-                      "an error, 128 + the signal's number when interrupted (130 for Ctrl+C).");
+                      "an error, 128 + the signal's number when interrupted (130 for Ctrl+C).\n"
+                      "With --check, as monitoring plugins end: 0 OK, 1 WARNING, 2 CRITICAL,\n"
+                      "3 UNKNOWN (the search failed).");
     CLI::Option* timeout =
         AddDuration(app, "-t,--timeout", options.Timeout, TBareUnit::Seconds, 0ms, 3600s,
                     "seconds to listen after the last request, 0 to 3600 (default 2);\n"
@@ -79,7 +81,8 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
     app.add_flag("--rtt", options.Rtt,
                  "add a fourth column to the text: the milliseconds from the request to\n"
                  "the answer (JSON lines always carry it, as rtt_ms)");
-    app.add_flag("-q,--quiet", options.Quiet, "print no answers; only the exit status tells");
+    CLI::Option* quiet =
+        app.add_flag("-q,--quiet", options.Quiet, "print no answers; only the exit status tells");
     CLI::Option* watch =
         app.add_flag("-w,--watch", options.Watch,
                      "search every --interval until interrupted (or --repeat times) and\n"
@@ -90,13 +93,52 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
                    "1 to 1000 (default 3)")
         ->type_name("N")
         ->needs(watch);
-    app.add_flag("--diagnose", options.Diagnose,
-                 "list this machine's IPv4 interfaces, say through which of them and\n"
-                 "from which address each request goes, which are left out and why,\n"
-                 "and give hints; sends nothing; not with --json or --watch")
-        // Its text is for a person; one that asks for JSON or a watch would be ignored unseen.
-        ->excludes(json)
-        ->excludes(watch);
+    CLI::Option* diagnose =
+        app.add_flag("--diagnose", options.Diagnose,
+                     "list this machine's IPv4 interfaces, say through which of them and\n"
+                     "from which address each request goes, which are left out and why,\n"
+                     "and give hints; sends nothing; not with --json or --watch")
+            // Its text is for a person; one that asks for JSON or a watch would be ignored unseen.
+            ->excludes(json)
+            ->excludes(watch);
+    CLI::Option* check =
+        app.add_flag("--check", options.Check,
+                     "search once and print one status line for a monitoring system\n"
+                     "(Nagios, Icinga, Zabbix), with the number of devices and the longest\n"
+                     "round trip as performance data; not with --watch, --json, --quiet,\n"
+                     "--count, --unique or --diagnose")
+            ->excludes(watch)
+            ->excludes(json)
+            ->excludes(count)
+            ->excludes(unique)
+            ->excludes(diagnose)
+            ->excludes(quiet);
+    AddWholeNumber(app, "--expect-devices", options.Thresholds.Devices, std::size_t{0},
+                   std::size_t{1'000'000},
+                   "with --check: fewer devices than N is CRITICAL, 0 to 1000000\n"
+                   "(default 1)")
+        ->type_name("N")
+        ->needs(check);
+    app.add_option_function<std::vector<std::string>>(
+           "--expect-host",
+           [&](const std::vector<std::string>& texts) {
+               for (const std::string& text : texts)
+                   options.Thresholds.Hosts.push_back(
+                       wg::FormatAddress(wg::cli::ParseDotted(text, "--expect-host")));
+           },
+           "with --check: this device must answer, or it is CRITICAL; repeat it\n"
+           "for each device")
+        ->type_name("ADDRESS")
+        ->allow_extra_args(false)
+        ->needs(check);
+    app.add_option_function<std::string>(
+           "--min-version",
+           [&](const std::string& text) {
+               options.Thresholds.MinVersion = wg::cli::ParseDotted(text, "--min-version");
+           },
+           "with --check: a device with an older version is a WARNING")
+        ->type_name("A.B.C.D")
+        ->needs(check);
     watch->excludes(count)->excludes(unique)->excludes(timeout);
     app.callback([&] {
         if (!options.Watch)

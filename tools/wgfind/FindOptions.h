@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
+#include "MonitoringCheck.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +30,9 @@ struct TFindOptions {
     bool Watch = false;
     // Searches in a row a device may miss before it is gone.
     unsigned GoneAfter = 3;
+    // Prints one status line for a monitoring system instead of the answers.
+    bool Check = false;
+    TCheckThresholds Thresholds;
 };
 
 // Fills the options from the command line. Gives the exit status when the program ends there:

@@ -10,6 +10,7 @@
 #include "FindOptions.h"
 #include "Interrupts.h"
 #include "LocalTime.h"
+#include "MonitoringCheck.h"
 #include "NetworkInterfaces.h"
 #include "Presence.h"
 #include "ReplyPrinter.h"
@@ -52,7 +53,7 @@ struct EOutput : std::runtime_error {
 };
 
 TOutputFormat FormatOf(const TFindOptions& options) {
-    if (options.Quiet)
+    if (options.Quiet || options.Check)
         return TOutputFormat::Nothing;
     return options.Json ? TOutputFormat::Json : TOutputFormat::Text;
 }
@@ -137,8 +138,8 @@ TSearchSends SendWatched(wg::TDiscoverySocket& socket, const TFindOptions& optio
         } catch (const wg::ESocketError& error) {
             if (std::none_of(search.Failed.begin(), search.Failed.end(),
                              [&name](const auto& failed) { return failed.first == name; }))
-                search.Failed.emplace_back(name, SendAction(&send) + ": " +
-                                                     wg::cli::OneLine(error));
+                search.Failed.emplace_back(name,
+                                           SendAction(&send) + ": " + wg::cli::OneLine(error));
         }
     }
     // An adapter that carried one of its requests carries the requests, whatever its other
@@ -148,6 +149,14 @@ TSearchSends SendWatched(wg::TDiscoverySocket& socket, const TFindOptions& optio
     return search;
 }
 
+// Prints a monitoring check's line; its status, or UNKNOWN when the line could not be written.
+int Told(const TCheckVerdict& verdict) {
+    std::cout << verdict.Line << "\n";
+    return wg::cli::FlushStandardOutput("wgfind", "the status") ? verdict.Status
+                                                                : TCheckVerdict::Unknown;
+}
+
+// The search's findings as the status: the answers printed, or a monitoring check's verdict.
 int Find(const TFindOptions& options) {
     wg::TBoundedQueue<TReply> replies(MostWaiting);
     wg::TDiscoverySocket socket(
@@ -162,9 +171,12 @@ int Find(const TFindOptions& options) {
     TReplyPrinter printer(std::cout, FormatOf(options), options.Unique, options.Rtt, MostWaiting);
     TRequestTimes requestTimes;
     std::optional<TPresence> presence;
+    std::optional<TMonitoringCheck> check;
     TSendHealth sendHealth;
     if (options.Watch)
         presence.emplace(options.GoneAfter, MostWaiting);
+    if (options.Check)
+        check.emplace(options.Thresholds, MostWaiting);
     const auto written = [](bool printed) {
         if (!printed && !InterruptSignal())
             throw EOutput(std::string("cannot write the answers: ") + std::strerror(errno));
@@ -215,7 +227,9 @@ int Find(const TFindOptions& options) {
             const TAnswer answer{std::move(reply.Entry), reply.Version,
                                  interfaceNames.Of(reply.Interface),
                                  requestTimes.RoundTrip(reply.Interface, reply.Arrival)};
-            if (!presence)
+            if (check)
+                check->Answered(answer);
+            else if (!presence)
                 written(printer.Print(answer));
             else if (const std::optional<TChange> change = presence->Answered(answer))
                 written(printer.PrintChange(
@@ -232,6 +246,8 @@ int Find(const TFindOptions& options) {
                   << (presence ? " were not followed.\n" : " were not printed.\n");
     if (InterruptSignal())
         return 128 + InterruptSignal();
+    if (check)
+        return Told(check->Verdict());
     if (presence ? presence->EverSeen() : printer.Printed() > 0)
         return Found;
     // A person at a terminal gets a pointer; a script sees only the status, which is its contract.
@@ -258,6 +274,8 @@ int main(int argc, char** argv) {
         }
         return Find(options);
     } catch (const std::exception& error) {
+        if (options.Check)
+            return Told(TMonitoringCheck::Unknown(wg::cli::OneLine(error.what())));
         std::cerr << "wgfind: " << wg::cli::OneLine(error.what()) << "\n";
         return Failed;
     }

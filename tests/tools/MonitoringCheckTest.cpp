@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#include "MonitoringCheck.h"
+
+#include "NamedCase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using wgtest::PrintTo;
+
+TAnswer AnswerOf(const std::string& host, std::uint8_t major, double rtt) {
+    const wg::TVersion version{major, 0, 0, 1};
+    return {{host, wg::VersionText(version)}, version, "eth0", TMilliseconds(rtt)};
+}
+
+// Three devices, one of them answering twice, one on an old version.
+const std::vector<TAnswer> ThreeDevices = {
+    AnswerOf("10.0.0.11", 2, 0.25), AnswerOf("10.0.0.12", 2, 0.412), AnswerOf("10.0.0.11", 2, 0.3),
+    AnswerOf("10.0.0.13", 1, 0.2)};
+
+struct CheckCase {
+    const char* Name;
+    TCheckThresholds Thresholds;
+    std::vector<TAnswer> Answers;
+    TCheckVerdict::TStatus Status;
+    std::string Line;
+};
+
+class MonitoringCheck : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(MonitoringCheck, JudgesTheAnswersInOneLine) {
+    TMonitoringCheck check(GetParam().Thresholds, 10);
+    for (const TAnswer& answer : GetParam().Answers)
+        check.Answered(answer);
+    const TCheckVerdict verdict = check.Verdict();
+    EXPECT_EQ(verdict.Status, GetParam().Status);
+    EXPECT_EQ(verdict.Line, GetParam().Line);
+}
+
+const CheckCase Checks[] = {
+    {"ok",
+     {},
+     ThreeDevices,
+     TCheckVerdict::Ok,
+     "WRENGATE OK - 3 devices | devices=3;;1:;0 rtt_max=0.412ms;;;0"},
+    {"none is critical",
+     {},
+     {},
+     TCheckVerdict::Critical,
+     "WRENGATE CRITICAL - 0 devices; 1 expected | devices=0;;1:;0"},
+    {"none expected",
+     {0, {}, {}},
+     {},
+     TCheckVerdict::Ok,
+     "WRENGATE OK - 0 devices | devices=0;;0:;0"},
+    {"too few",
+     {4, {}, {}},
+     ThreeDevices,
+     TCheckVerdict::Critical,
+     "WRENGATE CRITICAL - 3 devices; 4 expected | devices=3;;4:;0 rtt_max=0.412ms;;;0"},
+    {"a host missing",
+     {1, {"10.0.0.12", "10.0.0.14"}, {}},
+     ThreeDevices,
+     TCheckVerdict::Critical,
+     "WRENGATE CRITICAL - 3 devices; 10.0.0.14 did not answer | devices=3;;1:;0 "
+     "rtt_max=0.412ms;;;0"},
+    {"an old version",
+     {1, {}, wg::TVersion{2, 0, 0, 0}},
+     ThreeDevices,
+     TCheckVerdict::Warning,
+     "WRENGATE WARNING - 3 devices; 10.0.0.13 runs WrenGate v1.0.0.1, older than WrenGate "
+     "v2.0.0.0 | devices=3;;1:;0 rtt_max=0.412ms;;;0"},
+    {"critical outweighs warning",
+     {1, {"10.0.0.14"}, wg::TVersion{2, 0, 0, 0}},
+     ThreeDevices,
+     TCheckVerdict::Critical,
+     "WRENGATE CRITICAL - 3 devices; 10.0.0.14 did not answer; 10.0.0.13 runs WrenGate v1.0.0.1, "
+     "older than WrenGate v2.0.0.0 | devices=3;;1:;0 rtt_max=0.412ms;;;0"},
+    {"the version it answers with last",
+     {1, {}, wg::TVersion{2, 0, 0, 0}},
+     {AnswerOf("10.0.0.11", 1, 1), AnswerOf("10.0.0.11", 2, 1)},
+     TCheckVerdict::Ok,
+     "WRENGATE OK - 1 device | devices=1;;1:;0 rtt_max=1.000ms;;;0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, MonitoringCheck, testing::ValuesIn(Checks));
+
+TEST(MonitoringCheckBounds, RemembersAtMostSoManyDevices) {
+    TMonitoringCheck check({}, 2);
+    for (const TAnswer& answer : ThreeDevices)
+        check.Answered(answer);
+    EXPECT_EQ(check.Verdict().Line,
+              "WRENGATE OK - 2 devices | devices=2;;1:;0 rtt_max=0.412ms;;;0");
+}
+
+TEST(MonitoringCheckBounds, AnErrorIsUnknownAndStartsNoPerformanceData) {
+    const TCheckVerdict verdict =
+        TMonitoringCheck::Unknown("there is no network interface called 'a|b'");
+    EXPECT_EQ(verdict.Status, TCheckVerdict::Unknown);
+    EXPECT_EQ(verdict.Line, "WRENGATE UNKNOWN - there is no network interface called 'a/b'");
+}
+
+} // namespace

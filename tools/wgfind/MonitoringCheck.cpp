@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#include "MonitoringCheck.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+// The monitoring plugins' own words for the statuses, in the order of their numbers.
+constexpr const char* StatusNames[] = {"OK", "WARNING", "CRITICAL", "UNKNOWN"};
+
+std::string Line(TCheckVerdict::TStatus status, const std::string& text) {
+    return std::string("WRENGATE ") + StatusNames[status] + " - " + text;
+}
+
+std::string DeviceCount(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " device" : " devices");
+}
+
+std::string Milliseconds(TMilliseconds time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3fms", time.count());
+    return text;
+}
+
+} // namespace
+
+TMonitoringCheck::TMonitoringCheck(TCheckThresholds thresholds, std::size_t most)
+    : Thresholds(std::move(thresholds))
+    , Most(most) {}
+
+void TMonitoringCheck::Answered(const TAnswer& answer) {
+    const auto known = Devices.find(answer.Entry.Host);
+    if (known != Devices.end())
+        known->second = answer.Version;
+    else if (Devices.size() < Most)
+        Devices.emplace(answer.Entry.Host, answer.Version);
+    else
+        return;
+    if (answer.RoundTrip && (!LongestRoundTrip || *answer.RoundTrip > *LongestRoundTrip))
+        LongestRoundTrip = answer.RoundTrip;
+}
+
+TCheckVerdict TMonitoringCheck::Verdict() const {
+    TCheckVerdict::TStatus status = TCheckVerdict::Ok;
+    std::string text = DeviceCount(Devices.size());
+    const auto add = [&](TCheckVerdict::TStatus severity, const std::string& finding) {
+        status = std::max(status, severity);
+        text += "; " + finding;
+    };
+    if (Devices.size() < Thresholds.Devices)
+        add(TCheckVerdict::Critical, std::to_string(Thresholds.Devices) + " expected");
+    for (const std::string& host : Thresholds.Hosts)
+        if (!Devices.contains(host))
+            add(TCheckVerdict::Critical, host + " did not answer");
+    if (Thresholds.MinVersion)
+        for (const auto& [host, version] : Devices)
+            if (version < *Thresholds.MinVersion)
+                add(TCheckVerdict::Warning, host + " runs " + wg::VersionText(version) +
+                                                ", older than " +
+                                                wg::VersionText(*Thresholds.MinVersion));
+    // Performance data: value, then the warning and critical ranges and the minimum.
+    text += " | devices=" + std::to_string(Devices.size()) + ";;" +
+            std::to_string(Thresholds.Devices) + ":;0";
+    if (LongestRoundTrip)
+        text += " rtt_max=" + Milliseconds(*LongestRoundTrip) + ";;;0";
+    return {status, Line(status, text)};
+}
+
+TCheckVerdict TMonitoringCheck::Unknown(const std::string& error) {
+    // A bar would start performance data.
+    std::string text = error;
+    std::ranges::replace(text, '|', '/');
+    return {TCheckVerdict::Unknown, Line(TCheckVerdict::Unknown, text)};
+}
