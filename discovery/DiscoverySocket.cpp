@@ -68,14 +68,22 @@ std::vector<TSendFailure> TDiscoverySocket::SendRequest() {
     return SendRequest(Broadcasts() ? SearchPlan() : TBroadcastPlan{});
 }
 
-std::vector<TSendFailure> TDiscoverySocket::SendRequest(const TBroadcastPlan& plan) {
+TUDPSocket& TDiscoverySocket::OpenSocket() const {
     if (!Parts->Socket)
         throw std::logic_error("The discovery socket is not open.");
+    return *Parts->Socket;
+}
+
+std::vector<TSendFailure> TDiscoverySocket::SendRequest(const TBroadcastPlan& plan) {
     if (!Broadcasts()) {
-        Parts->Socket->SendTo(DiscoveryRequest, Options.RequestDestination);
+        OpenSocket().SendTo(DiscoveryRequest, Options.RequestDestination);
         return {};
     }
-    return SendAlongPlan(*Parts->Socket, DiscoveryRequest, Options.RequestDestination, plan);
+    return SendAlongPlan(OpenSocket(), DiscoveryRequest, Options.RequestDestination, plan);
+}
+
+void TDiscoverySocket::SendRequestTo(const TAddress& device) {
+    OpenSocket().SendTo(DiscoveryRequest, {device, DiscoveryPort});
 }
 
 void TDiscoverySocket::Close() {

@@ -40,6 +40,9 @@ public:
     // Sends the request along the given plan, to the limited broadcast; where the options point
     // the request elsewhere, plainly there.
     std::vector<TSendFailure> SendRequest(const TBroadcastPlan& plan);
+    // Sends the request to one device, where the routes lead, for devices past the broadcast's
+    // reach.
+    void SendRequestTo(const TAddress& device);
     // After Close returns the handler is never called again.
     void Close();
 
@@ -52,6 +55,8 @@ private:
     struct TListener;
 
     void Listen();
+    // The socket, which only an open one has.
+    TUDPSocket& OpenSocket() const;
     // The request goes to the limited broadcast, not to a destination a test chose.
     bool Broadcasts() const;
 

@@ -12,7 +12,10 @@ source "$here/checks.sh"
 lab_skip_unless_possible
 
 work=$(mktemp -d)
-trap 'lab_down; rm -rf "$work"' EXIT
+monitor_bin=$(mktemp -d)
+# The desk host's own name table: `ip netns exec` puts the files here over /etc.
+desk_etc="/etc/netns/$(lab_ns desk)"
+trap 'lab_down; rm -rf "$work" "$monitor_bin" "$desk_etc"' EXIT
 lab_up 2 2
 LAB_WGSIM=$wgsim
 # The first device answers 300 ms late, as a busy one does.
@@ -132,10 +135,8 @@ perf='[a-z_]+=[0-9.]+(ms)?;[0-9.:~@]*;[0-9.:~@]*;[0-9.]*(;[0-9.]*)?'
 export PLUGIN_LINE="^WRENGATE (OK|WARNING|CRITICAL|UNKNOWN) - [^|]+( \\| $perf( $perf)*)?\$"
 # A monitoring system runs its checks as a user of its own, without privileges: here nobody,
 # with a copy of wgfind where nobody can run it, whatever the build tree's permissions.
-monitor_bin=$(mktemp -d)
 chmod 755 "$monitor_bin"
 install -m 755 "$wgfind" "$monitor_bin/wgfind"
-trap 'lab_down; rm -rf "$work" "$monitor_bin"' EXIT
 # monitored WHAT STATUS PATTERN ARGUMENTS...: a check with these thresholds ends with STATUS, and
 # its one line matches the format and PATTERN.
 monitored() {
@@ -415,6 +416,75 @@ check "and says so in one line" \
 wgfind_on_desk --diagnose >/dev/null
 check "--diagnose with loopback only ends with status 1" test $? = 1
 lab_plug
+
+# Devices past a router: a router host joins the desk's first link at .254 and a third link,
+# 10.77.0.0/24, where devices 5, 6 and 7 answer at .5 and .9, inside 10.77.0.0/28, and at .20,
+# outside it; the desk routes the subnet through the router, as a site's network does.
+lab_link 2
+lab_add_ns "$(lab_ns router)"
+lab_attach router 0 254 eth0
+lab_attach_address router 2 10.77.0.1/24 eth1
+ip netns exec "$(lab_ns router)" sysctl -qw net.ipv4.ip_forward=1 || lab_fail "no forwarding"
+lab_ip -n "$(lab_ns desk)" route add 10.77.0.0/24 via "${LAB_SUBNETS[0]}.254"
+routed=(0 0 0 0 0 10.77.0.5 10.77.0.9 10.77.0.20)
+for i in 5 6 7; do
+    lab_add_device "$i" 2 "${routed[i]}/24"
+    lab_ip -n "$(lab_ns "dev$i")" route add default via 10.77.0.1
+    versions[i]=5.0.0.$i
+    lab_simulator "dev$i" "$work/dev$i.log" --device-version "${versions[i]}"
+done
+routed_line() { printf '%s\tWrenGate v%s\teth0' "${routed[$1]}" "${versions[$1]}"; }
+before=$(requests 1)
+
+wgfind_on_desk -t 1 10.77.0.5 >"$work/unicast.out" 2>"$work/unicast.err"
+check_status "one address past the router: its device answers" $? 0 \
+    test "$(cat "$work/unicast.out")" = "$(routed_line 5)"
+wgfind_on_desk -t 1 --rtt 10.77.0.0/28 >"$work/block.out" 2>"$work/block.err"
+check_status "a /28 past the router: the devices in it, each once, with their versions" $? 0 \
+    test "$(cut -f1-3 "$work/block.out" | sort)" = "$(printf '%s\n' "$(routed_line 5)" "$(routed_line 6)")"
+check "each device in the block saw one request a search, the one outside it none" \
+    test "$(requests 5) $(requests 6) $(requests 7)" = "2 1 0"
+check "and the broadcast's devices none" test "$(requests 1)" = "$before"
+check "round trips are printed for unicast answers too" \
+    bash -c "! cut -f4 '$work/block.out' | grep -qvE '^[0-9]+\.[0-9]{3}\$'"
+started=$(date +%s%N)
+wgfind_on_desk --timeout 0 10.77.0.0/24 >/dev/null 2>&1
+took=$((($(date +%s%N) - started) / 1000000))
+check "the requests to a /24 are paced, at most 100 a second: 254 take at least 2.53 s ($took ms)" \
+    test "$took" -ge 2530
+check "and reach the device outside the /28 once" test "$(requests 7)" = 1
+wgfind_on_desk --timeout 0 --rate 1000 10.77.0.0/24 >/dev/null 2>&1
+check "--rate changes the pace, and every request still goes out" test "$(requests 7)" = 2
+wgfind_on_desk -t 1 -j -u 10.77.0.9 >"$work/unicast.json"
+check "--json prints unicast answers as broadcast ones" \
+    test "$(jq -r '[.host, .version, .interface, (.rtt_ms > 0)] | @tsv' "$work/unicast.json")" = \
+    "$(printf '10.77.0.9\tWrenGate v5.0.0.6\teth0\ttrue')"
+mkdir -p "$desk_etc"
+printf '10.77.0.9 lobby-panel\n' >"$desk_etc/hosts"
+printf 'hosts: files\n' >"$desk_etc/nsswitch.conf"
+wgfind_on_desk -t 1 lobby-panel >"$work/named.out"
+check_status "a host name is resolved and asked" $? 0 test "$(cat "$work/named.out")" = "$(routed_line 6)"
+wgfind_on_desk -t 1 no-such-panel >/dev/null 2>"$work/named.err"
+check_status "a name that cannot be resolved is an error" $? 2 \
+    grep -qx "wgfind: cannot resolve 'no-such-panel': Name or service not known" "$work/named.err"
+wgfind_on_desk 10.0.0.0/15 >/dev/null 2>"$work/wide.err"
+check_status "a block wider than a /16 is refused" $? 2 \
+    grep -qx "wgfind: '10.0.0.0/15' is wider than a /16; name at most 65,536 addresses a block" "$work/wide.err"
+wgfind_on_desk 10.77.0.0/33 >/dev/null 2>"$work/wide.err"
+check_status "a prefix beyond /32 is refused" $? 2 grep -q "'10.77.0.0/33' is not a block of addresses" "$work/wide.err"
+lab_route_down
+wgfind_on_desk -t 1 10.78.0.1 >/dev/null 2>"$work/noroute.err"
+check_status "a target no route leads to is an error" $? 2 \
+    grep -qx "wgfind: send to 10.78.0.1:30718: Socket Error # 101 Network is unreachable." "$work/noroute.err"
+wgfind_on_desk -t 1 10.78.0.0/30 10.77.0.5 >"$work/partly.out" 2>"$work/partly.err"
+check_status "targets some of which no route leads to: the others are asked" $? 0 \
+    test "$(cat "$work/partly.out")" = "$(routed_line 5)"
+check "and one line tells of the others" grep -qx \
+    "wgfind: 2 of 3 requests could not be sent; the first: send to 10.78.0.1:30718: Socket Error # 101 Network is unreachable." \
+    "$work/partly.err"
+lab_route_up
+monitored "OK for devices past the router" 0 '^WRENGATE OK - 2 devices \| devices=2;;2:;0 ' \
+    -t 1 --expect-devices 2 10.77.0.0/28
 
 for pid in "${LAB_PIDS[@]}"; do kill "$pid"; done
 wgfind_on_desk --timeout 1 >"$work/none.out"

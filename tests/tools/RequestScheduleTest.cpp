@@ -67,6 +67,18 @@ TEST(RequestSchedule, AStallGivesOneRoundAndTheNextAGapLater) {
     EXPECT_FALSE(run.OverAt(3h));
 }
 
+// A round of paced requests to targets that lasts longer than the gap: the next round waits for
+// its end, and listening ends the timeout after the last round's end.
+TEST(RequestSchedule, ARoundThatLastsDelaysTheNextAndTheEnd) {
+    TScheduleRun run(2, 100ms, 1000ms);
+    Walk(run, {{0ms, 1, 100ms}});
+    run.Schedule.RoundLasted(run.Start + 250ms);
+    Walk(run, {{250ms, 1, 1250ms}});
+    run.Schedule.RoundLasted(run.Start + 400ms);
+    EXPECT_FALSE(run.OverAt(1399ms));
+    EXPECT_TRUE(run.OverAt(1400ms));
+}
+
 TEST(RequestSchedule, TimeoutZeroIsOverOnceTheRequestIsOut) {
     TScheduleRun run(1, 1000ms, 0ms);
     EXPECT_FALSE(run.OverAt(0ms));

@@ -159,11 +159,9 @@ std::optional<int> Parse(CLI::App& app, int argc, char** argv) {
         app.parse(argc, argv);
         return std::nullopt;
     } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return FlushStandardOutput(program, "the help") ? 0 : UsageStatus;
+        return WriteStandardOutput(program, "the help", app.help()) ? 0 : UsageStatus;
     } catch (const CLI::CallForVersion&) {
-        std::cout << app.version() << "\n";
-        return FlushStandardOutput(program, "the version") ? 0 : UsageStatus;
+        return WriteStandardOutput(program, "the version", app.version() + "\n") ? 0 : UsageStatus;
     } catch (const CLI::ParseError& error) {
         if (const CLI::Option* repeated = RepeatedOption(app))
             std::cerr << program << ": " << LongName(repeated->get_name()) << " is given "
@@ -175,9 +173,11 @@ std::optional<int> Parse(CLI::App& app, int argc, char** argv) {
     }
 }
 
-bool FlushStandardOutput(const std::string& program, const std::string& what) {
+bool WriteStandardOutput(const std::string& program, const std::string& what,
+                         const std::string& text) {
+    // A text longer than the stream's buffer fails while it is written, not at the flush.
     errno = 0;
-    if (std::cout.flush())
+    if (std::cout << text << std::flush)
         return true;
     std::cerr << program << ": cannot write " << what << ": "
               << (errno != 0 ? std::strerror(errno) : "the output failed") << "\n";

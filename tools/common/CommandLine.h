@@ -67,9 +67,10 @@ CLI::Option* AddWholeNumber(CLI::App& app, const std::string& names, TNumber& ta
 // error, with UsageStatus. Nothing when the program goes on.
 std::optional<int> Parse(CLI::App& app, int argc, char** argv);
 
-// Flushes standard output. False, after saying on standard error what could not be written and
-// why, when that failed.
-bool FlushStandardOutput(const std::string& program, const std::string& what);
+// Writes the text to standard output at once. False, after saying on standard error what could
+// not be written and why, when that failed.
+bool WriteStandardOutput(const std::string& program, const std::string& what,
+                         const std::string& text);
 
 // A message as one line for the terminal: its line breaks become spaces.
 std::string OneLine(const std::string& message);

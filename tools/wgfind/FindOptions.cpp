@@ -4,6 +4,9 @@
 
 #include "CommandLine.h"
 
+#include <stdexcept>
+#include <vector>
+
 using namespace std::chrono_literals;
 using wg::cli::AddDuration;
 using wg::cli::AddWholeNumber;
@@ -22,7 +25,8 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
                  "and prints one line per answer: the device's address, a tab, its version, a\n"
                  "tab, and the local network interface the answer came in on.\n"
                  "Each search sends one request into each subnet of every network interface\n"
-                 "that can broadcast, from this machine's address there.\n"
+                 "that can broadcast, from this machine's address there; or, given TARGETs,\n"
+                 "one request to each of their addresses, also past routers.\n"
                  "Durations take a unit, as in 500ms, 2s, 1m or 1h; a bare number is in the\n"
                  "option's own unit.",
                  "wgfind");
@@ -51,18 +55,19 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
                             ->description("accepted as before and changes nothing: every search\n"
                                           "asks on every network interface that can broadcast;\n"
                                           "not with --interface");
-    app.add_option_function<std::string>(
-           "-I,--interface",
-           [&](const std::string& name) {
-               if (name.empty())
-                   throw CLI::ValidationError("--interface takes the name of a network "
-                                              "interface, not ''");
-               options.Interface = name;
-           },
-           "send each request through this interface only, once into each of\nits subnets; not "
-           "with --each-interface")
-        ->type_name("NAME")
-        ->excludes(each);
+    CLI::Option* oneAdapter =
+        app.add_option_function<std::string>(
+               "-I,--interface",
+               [&](const std::string& name) {
+                   if (name.empty())
+                       throw CLI::ValidationError("--interface takes the name of a network "
+                                                  "interface, not ''");
+                   options.Interface = name;
+               },
+               "send each request through this interface only, once into each of\nits subnets; not "
+               "with --each-interface")
+            ->type_name("NAME")
+            ->excludes(each);
     AddWholeNumber(app, "-P,--source-port", options.SourcePort, std::uint16_t{1},
                    std::uint16_t{65535},
                    "send from and listen on this UDP port, 1 to 65535, so that a firewall\n"
@@ -101,6 +106,29 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
             // Its text is for a person; one that asks for JSON or a watch would be ignored unseen.
             ->excludes(json)
             ->excludes(watch);
+    CLI::Option* targets =
+        app.add_option_function<std::vector<std::string>>(
+               "TARGET",
+               [&](const std::vector<std::string>& words) {
+                   for (const std::string& word : words) {
+                       try {
+                           options.Targets.push_back(ParseTarget(word));
+                       } catch (const std::invalid_argument& refusal) {
+                           throw CLI::ValidationError(refusal.what());
+                       }
+                   }
+               },
+               "ask these devices one by one instead of broadcasting, also past\n"
+               "routers: an IPv4 address, a block such as 10.77.0.0/24 (from /16 to\n"
+               "/32; its network and broadcast addresses are left out), or a host\n"
+               "name, resolved once")
+            ->type_name("TARGET");
+    AddWholeNumber(app, "--rate", options.Rate, 1u, 10'000u,
+                   "send at most N requests a second to the targets, 1 to 10000\n"
+                   "(default 100)")
+        ->type_name("N")
+        ->needs(targets);
+    targets->excludes(oneAdapter)->excludes(diagnose);
     CLI::Option* check =
         app.add_flag("--check", options.Check,
                      "search once and print one status line for a monitoring system\n"

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "MonitoringCheck.h"
+#include "Targets.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct TFindOptions {
     std::chrono::milliseconds Timeout{2000};
@@ -30,6 +32,10 @@ struct TFindOptions {
     bool Watch = false;
     // Searches in a row a device may miss before it is gone.
     unsigned GoneAfter = 3;
+    // Devices past the broadcast domain, each asked on its own; empty: the broadcast search.
+    std::vector<TTarget> Targets;
+    // Requests to the targets a second, at most.
+    unsigned Rate = 100;
     // Prints one status line for a monitoring system instead of the answers.
     bool Check = false;
     TCheckThresholds Thresholds;

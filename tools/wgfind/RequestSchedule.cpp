@@ -29,6 +29,12 @@ TRequestSchedule::SendDue(TClock::time_point now, const std::function<void()>& s
     return More() ? NextRound : ListenUntil;
 }
 
+void TRequestSchedule::RoundLasted(TClock::time_point end) {
+    if (!More())
+        ListenUntil = end + ListenAfter;
+    NextRound = std::max(NextRound, end);
+}
+
 bool TRequestSchedule::Over(TClock::time_point now) const {
     return !More() && now >= ListenUntil;
 }

@@ -22,6 +22,10 @@ public:
     // the next is a gap from now.
     TClock::time_point SendDue(TClock::time_point now, const std::function<void()>& sendRound);
 
+    // The round sent last went on until `end`, its requests paced one by one: the next round is
+    // not due before it, and after the last round listening ends `listenAfter` after it.
+    void RoundLasted(TClock::time_point end);
+
     bool Over(TClock::time_point now) const;
 
 private:

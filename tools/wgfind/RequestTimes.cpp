@@ -5,13 +5,18 @@
 #include <algorithm>
 
 void TRequestTimes::Sent(unsigned throughInterface, TClock::time_point at) {
-    Times[throughInterface].push_back(at);
+    Times[{throughInterface, {}}].push_back(at);
 }
 
-std::optional<TMilliseconds> TRequestTimes::RoundTrip(unsigned arrivalInterface,
+void TRequestTimes::SentTo(const wg::TAddress& device, TClock::time_point at) {
+    Times[{0, device}].push_back(at);
+}
+
+std::optional<TMilliseconds> TRequestTimes::RoundTrip(const wg::TAddress& sender,
+                                                      unsigned arrivalInterface,
                                                       TClock::time_point arrival) const {
-    for (const unsigned through : {arrivalInterface, 0u}) {
-        const auto sent = Times.find(through);
+    for (const TPath& path : {TPath{0, sender}, TPath{arrivalInterface, {}}, TPath{0, {}}}) {
+        const auto sent = Times.find(path);
         if (sent == Times.end())
             continue;
         const auto after = std::upper_bound(sent->second.begin(), sent->second.end(), arrival);

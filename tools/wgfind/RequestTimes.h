@@ -3,28 +3,36 @@
 #pragma once
 
 #include "Answer.h"
+#include "Endpoint.h"
 
 #include <chrono>
 #include <deque>
 #include <map>
 #include <optional>
+#include <utility>
 
-// When the requests went out through each interface, to tell how long each answer took.
+// When the requests went out, through each interface or to each device, to tell how long each
+// answer took.
 class TRequestTimes {
 public:
     using TClock = std::chrono::steady_clock;
 
-    // Interface 0: the request followed the routes.
+    // A broadcast through an interface; interface 0: the request followed the routes.
     void Sent(unsigned throughInterface, TClock::time_point at);
+    // A request to one device.
+    void SentTo(const wg::TAddress& device, TClock::time_point at);
 
-    // From the last request before `arrival` through the interface the answer came in on, or
-    // else through the routes.
-    std::optional<TMilliseconds> RoundTrip(unsigned arrivalInterface,
+    // From the last request before `arrival` to the device that answered, or else through the
+    // interface the answer came in on, or else through the routes.
+    std::optional<TMilliseconds> RoundTrip(const wg::TAddress& sender, unsigned arrivalInterface,
                                            TClock::time_point arrival) const;
 
     // Forgets the requests that no answer arriving from `from` on can belong to.
     void ForgetBefore(TClock::time_point from);
 
 private:
-    std::map<unsigned, std::deque<TClock::time_point>> Times;
+    // By where the request went: the interface, or the device (with interface 0).
+    using TPath = std::pair<unsigned, wg::TAddress>;
+
+    std::map<TPath, std::deque<TClock::time_point>> Times;
 };

@@ -20,7 +20,9 @@
 #include "SendHealth.h"
 #include "SocketError.h"
 #include "StandardStreams.h"
+#include "Targets.h"
 #include "Terminal.h"
+#include "UnicastSweep.h"
 
 #include "BoundedQueue.h"
 
@@ -31,6 +33,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +63,7 @@ TOutputFormat FormatOf(const TFindOptions& options) {
 
 // An answer as the listener hands it over: with the interface it came in on and when.
 struct TReply {
+    wg::TAddress Sender;
     wg::TDiscoveryEntry Entry;
     wg::TVersion Version;
     unsigned Interface;
@@ -151,9 +155,26 @@ TSearchSends SendWatched(wg::TDiscoverySocket& socket, const TFindOptions& optio
 
 // Prints a monitoring check's line; its status, or UNKNOWN when the line could not be written.
 int Told(const TCheckVerdict& verdict) {
-    std::cout << verdict.Line << "\n";
-    return wg::cli::FlushStandardOutput("wgfind", "the status") ? verdict.Status
-                                                                : TCheckVerdict::Unknown;
+    return wg::cli::WriteStandardOutput("wgfind", "the status", verdict.Line + "\n")
+               ? verdict.Status
+               : TCheckVerdict::Unknown;
+}
+
+// A search that is not a watch's: every send tried, the failures told, and when none went out
+// the first one's error thrown.
+void SendSearch(wg::TDiscoverySocket& socket, const TFindOptions& options,
+                TRequestTimes& requestTimes) {
+    // Asked anew each search, so that repeated requests follow adapters that come and go.
+    const wg::TBroadcastPlan plan = RequestPlan(options);
+    if (plan.Sends.empty())
+        requestTimes.Sent(0, TClock::now());
+    for (const wg::TBroadcastSend& send : plan.Sends)
+        requestTimes.Sent(send.Adapter.Index, TClock::now());
+    Doing(SendAction(plan.Sends.empty() ? nullptr : &plan.Sends.front()), [&] {
+        for (const wg::TSendFailure& failure : socket.SendRequest(plan))
+            std::cerr << "wgfind: " << SendAction(&failure.Send) << ": "
+                      << wg::cli::OneLine(failure.Error) << "\n";
+    });
 }
 
 // The search's findings as the status: the answers printed, or a monitoring check's verdict.
@@ -161,7 +182,7 @@ int Find(const TFindOptions& options) {
     wg::TBoundedQueue<TReply> replies(MostWaiting);
     wg::TDiscoverySocket socket(
         [&](const wg::TDeviceReply& reply, unsigned arrival) {
-            replies.Push({wg::EntryOf(reply), reply.Version, arrival, TClock::now()});
+            replies.Push({reply.Host, wg::EntryOf(reply), reply.Version, arrival, TClock::now()});
         },
         wg::TDiscoveryOptions{wg::BroadcastDestination, true, options.SourcePort});
     Doing("listen on " + wg::FormatEndpoint({{0, 0, 0, 0}, options.SourcePort}),
@@ -184,30 +205,51 @@ int Find(const TFindOptions& options) {
     const auto enough = [&] {
         return options.Count > 0 && printer.Printed() >= options.Count;
     };
+    std::optional<TUnicastSweep> sweep;
+    if (!options.Targets.empty())
+        sweep.emplace(TargetAddresses(options.Targets), options.Rate);
+    const auto sweeping = [&] {
+        return sweep && sweep->Sending();
+    };
+    const auto sendTo = [&](const wg::TAddress& device) -> std::optional<std::string> {
+        requestTimes.SentTo(device, TClock::now());
+        try {
+            socket.SendRequestTo(device);
+            return std::nullopt;
+        } catch (const wg::ESocketError& error) {
+            return "send to " + wg::FormatEndpoint({device, wg::DiscoveryPort}) + ": " +
+                   wg::cli::OneLine(error);
+        }
+    };
+    // A search of the targets that could not ask them all says so once, however large the block;
+    // a watch says it again only when the failure changes, and when the requests go out again.
+    std::optional<std::string> sweepFailureTold;
+    const auto sweepEnded = [&] {
+        const std::optional<std::string>& first = sweep->FirstFailure();
+        if (first && !presence && sweep->Failures() == sweep->Size())
+            throw std::runtime_error(*first);
+        if (first && (!presence || first != sweepFailureTold))
+            std::cerr << "wgfind: " << sweep->Failures() << " of " << sweep->Size()
+                      << " requests could not be sent; the first: " << *first << "\n";
+        else if (!first && sweepFailureTold)
+            std::cerr << "wgfind: the requests to the targets go out again.\n";
+        sweepFailureTold = first;
+    };
     const auto sendRound = [&] {
-        if (presence) {
+        if (presence)
             for (TAnswer& gone : presence->EndSearch()) {
                 gone.RoundTrip.reset();
                 written(printer.PrintChange(
                     TChange::Gone, LocalTimestamp(std::chrono::system_clock::now()), gone));
             }
+        if (sweep)
+            sweep->Start(TClock::now());
+        else if (presence)
             for (const std::string& line :
                  sendHealth.Tell(SendWatched(socket, options, requestTimes)))
                 std::cerr << "wgfind: " << line << "\n";
-            return;
-        }
-        // Asked anew each search, so that repeated requests follow adapters that come and go.
-        const wg::TBroadcastPlan plan = RequestPlan(options);
-        if (plan.Sends.empty())
-            requestTimes.Sent(0, TClock::now());
-        for (const wg::TBroadcastSend& send : plan.Sends)
-            requestTimes.Sent(send.Adapter.Index, TClock::now());
-        // When every send fails, the first one's error is the one thrown.
-        Doing(SendAction(plan.Sends.empty() ? nullptr : &plan.Sends.front()), [&] {
-            for (const wg::TSendFailure& failure : socket.SendRequest(plan))
-                std::cerr << "wgfind: " << SendAction(&failure.Send) << ": "
-                          << wg::cli::OneLine(failure.Error) << "\n";
-        });
+        else
+            SendSearch(socket, options, requestTimes);
     };
 
     // Prints what arrives until the schedule is over; what arrives after that is not printed, so
@@ -215,18 +257,29 @@ int Find(const TFindOptions& options) {
     TRequestSchedule schedule(options.Repeat, options.Interval,
                               options.Watch ? options.Interval : options.Timeout, TClock::now());
     while (!InterruptSignal() && !enough()) {
-        const TClock::time_point next = schedule.SendDue(TClock::now(), sendRound);
-        if (schedule.Over(TClock::now()))
-            break;
+        TClock::time_point next = TClock::now();
+        if (!sweeping()) {
+            next = schedule.SendDue(TClock::now(), sendRound);
+            if (!sweeping() && schedule.Over(TClock::now()))
+                break;
+        }
+        if (sweeping()) {
+            next = sweep->SendDue(TClock::now(), sendTo);
+            if (!sweeping()) {
+                schedule.RoundLasted(TClock::now());
+                sweepEnded();
+                next = TClock::now();
+            }
+        }
         // Short waits so that an interrupt ends the search at once.
         const auto until = std::min(next, TClock::now() + 50ms);
         requestTimes.ForgetBefore(TClock::now() - 1s);
         for (TReply& reply : replies.TakeWaiting(until)) {
             if (enough() || InterruptSignal())
                 break;
-            const TAnswer answer{std::move(reply.Entry), reply.Version,
-                                 interfaceNames.Of(reply.Interface),
-                                 requestTimes.RoundTrip(reply.Interface, reply.Arrival)};
+            const TAnswer answer{
+                std::move(reply.Entry), reply.Version, interfaceNames.Of(reply.Interface),
+                requestTimes.RoundTrip(reply.Sender, reply.Interface, reply.Arrival)};
             if (check)
                 check->Answered(answer);
             else if (!presence)
@@ -267,8 +320,9 @@ int main(int argc, char** argv) {
     CatchInterrupts();
     try {
         if (options.Diagnose) {
-            const bool wayOut = Diagnose(std::cout);
-            if (!wg::cli::FlushStandardOutput("wgfind", "the diagnosis"))
+            std::ostringstream diagnosis;
+            const bool wayOut = Diagnose(diagnosis);
+            if (!wg::cli::WriteStandardOutput("wgfind", "the diagnosis", diagnosis.str()))
                 return Failed;
             return wayOut ? Found : NoneFound;
         }
