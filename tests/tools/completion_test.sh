@@ -33,7 +33,7 @@ cases=(
     "nothing for a value to type|wgfind --timeout |"
     "nothing for a value after =|wgfind --gone-after=|"
     "the watch options|wgfind --w|--watch"
-    "an option given is not offered again|wgfind --json -|$(printf '%s ' -h --help -V --version -t --timeout -r --repeat --interval -e --each-interface -I --interface -P --source-port -c --count -u --unique --rtt -q --quiet -w --watch --gone-after --diagnose --check --expect-devices --expect-host --min-version | xargs)"
+    "an option given is not offered again|wgfind --json -|$(printf '%s ' -h --help -V --version -t --timeout -r --repeat --interval -e --each-interface -I --interface -P --source-port -c --count -u --unique --rtt -q --quiet -w --watch --gone-after --diagnose --rate --check --expect-devices --expect-host --min-version | xargs)"
     "--expect-host again, for the next device|wgfind --check --expect-host 10.0.0.1 --expect-h|--expect-host"
     "nor by its other name, nor with its value after =|wgfind -t 1 --interface=eth0 --t|"
     "nor a short one with its value|wgfind -r 3 --re|"
