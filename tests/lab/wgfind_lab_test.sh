@@ -384,6 +384,29 @@ check "and reports no device gone, nor new again" \
     test "$(grep -c '^-' "$work/stall.out") $(grep -c '^+' "$work/stall.out")" = "0 4"
 interrupt_ends "$watcher" "Ctrl+C ends the watch that was stopped"
 
+# Adapters that come and go during a watch: one plugged in (a dock, a USB adapter) is searched
+# from the next search on, and its device appears; removed, the watch goes on, says so once,
+# and the device is gone after the gone-after span.
+lab_link 3
+lab_add_device 8 3 10.79.0.18/24
+lab_simulator dev8 "$work/dev8.log" --device-version 8.0.0.8
+ip netns exec "$(lab_ns desk)" env --default-signal=INT "$wgfind" --watch --interval 500ms \
+    --gone-after 2 >"$work/adapters.out" 2>"$work/adapters.err" &
+watcher=$!
+lab_wait_lines "$work/adapters.out" '^\+' 4
+lab_attach_address desk 3 10.79.0.1/24 eth2
+check "an adapter plugged in during a watch: its device appears" \
+    lab_wait_lines "$work/adapters.out" $'^\\+\t.*\t10\\.79\\.0\\.18\tWrenGate v8\\.0\\.0\\.8\teth2$' 1 5
+ip -n "$(lab_ns desk)" link del eth2
+check "removed, the device is gone after the gone-after span" \
+    lab_wait_lines "$work/adapters.out" $'^-\t.*\t10\\.79\\.0\\.18\t' 1 5
+check "and the watch goes on" kill -0 "$watcher"
+check "it says once that the adapter is gone" test "$(cat "$work/adapters.err")" = \
+    "wgfind: eth2 is gone; the devices behind it are not searched until it is back."
+check "the other devices stayed" test "$(grep -c '^-' "$work/adapters.out")" = 1
+interrupt_ends "$watcher" "Ctrl+C ends the watch whose adapter was removed"
+lab_stop dev8
+
 # SIGTERM while a device answers in a stream, with the output in a file: wgfind ends by its own
 # exit with status 143 (the signal's default action would kill it, which a shell's $? cannot tell
 # from that, so its parent here says which), after printing whole lines.
