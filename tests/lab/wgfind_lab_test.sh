@@ -505,7 +505,15 @@ check_status "targets some of which no route leads to: the others are asked" $? 
 check "and one line tells of the others" grep -qx \
     "wgfind: 2 of 3 requests could not be sent; the first: send to 10.78.0.1:30718: Socket Error # 101 Network is unreachable." \
     "$work/partly.err"
+wgfind_on_desk -w --interval 200ms -r 3 10.78.0.1 10.77.0.5 >"$work/partly.out" 2>"$work/partly.err"
+check_status "a watch of targets some of which cannot be reached goes on" $? 0 \
+    grep -qP '^\+\t.*\t10\.77\.0\.5\tWrenGate v5\.0\.0\.5\teth0$' "$work/partly.out"
+check "and tells so once, not at each search" test "$(cat "$work/partly.err")" = \
+    "wgfind: 1 of 2 requests could not be sent; the first: send to 10.78.0.1:30718: Socket Error # 101 Network is unreachable."
 lab_route_up
+wgfind_on_desk -w --interval 300ms -r 3 10.77.0.0/28 >"$work/watched.out"
+check_status "a watch of a block past the router: a + line for each device in it, no other" $? 0 \
+    test "$(cut -f1,3 "$work/watched.out" | sort | xargs)" = "+ 10.77.0.5 + 10.77.0.9"
 monitored "OK for devices past the router" 0 '^WRENGATE OK - 2 devices \| devices=2;;2:;0 ' \
     -t 1 --expect-devices 2 10.77.0.0/28
 
