@@ -14,7 +14,7 @@ packages=(
 if [ "${1:-}" = --tests ]; then
     packages+=(
         googletest libbenchmark-dev libxcb1-dev pkg-config
-        jq nftables ufw firewalld
+        jq nftables ufw firewalld icinga2-bin
         xvfb x11-apps x11-utils x11-xserver-utils xclip openbox imagemagick xdotool
         qt6ct at-spi2-core python3-pyatspi dbus-bin orca speech-dispatcher
         desktop-file-utils appstream lintian man-db shellcheck bash-completion reuse licensecheck
@@ -36,25 +36,33 @@ update_once() {
     [ -n "$updated" ] || apt-get update -qq
     updated=yes
 }
-# firewalld starts guarding this machine as soon as it is installed, and again at each boot; the
-# labs run their own, on a bus and in a namespace of their own. So it comes in stopped and off.
-quiet_firewalld=
-if [[ " ${missing[*]} " = *" firewalld "* ]] && [ ! -e /usr/sbin/policy-rc.d ]; then
+# firewalld starts guarding this machine, and Icinga monitoring it, as soon as they are installed,
+# and again at each boot; the labs run their own, in namespaces of their own. So they come in
+# stopped and off: the package and its service.
+daemons=(firewalld:firewalld icinga2-bin:icinga2)
+quiet=()
+for daemon in "${daemons[@]}"; do
+    [[ " ${missing[*]} " = *" ${daemon%%:*} "* ]] && quiet+=("${daemon#*:}")
+done
+if [ "${#quiet[@]}" -gt 0 ] && [ ! -e /usr/sbin/policy-rc.d ]; then
     printf '#!/bin/sh\nexit 101\n' >/usr/sbin/policy-rc.d
     chmod +x /usr/sbin/policy-rc.d
     trap 'rm -f /usr/sbin/policy-rc.d' EXIT
-    quiet_firewalld=yes
+else
+    quiet=()
 fi
 if [ "${#missing[@]}" -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     update_once
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-if [ -n "$quiet_firewalld" ]; then
+if [ "${#quiet[@]}" -gt 0 ]; then
     rm -f /usr/sbin/policy-rc.d
     if command -v systemctl >/dev/null; then
-        systemctl disable --quiet firewalld.service ||
-            echo "setup: firewalld could not be disabled; it may start at the next boot" >&2
+        for service in "${quiet[@]}"; do
+            systemctl disable --quiet "$service.service" ||
+                echo "setup: $service could not be disabled; it may start at the next boot" >&2
+        done
     fi
 fi
 if ! dpkg-checkbuilddeps 2>/dev/null; then

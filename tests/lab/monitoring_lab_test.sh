@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+# wgfind --check under a real Icinga 2, on a desk host in the lab: the README's CheckCommand and
+# service as written there, run by Icinga's own user, whose results Icinga records with their
+# status, text and performance data split as the monitoring plugins' format says.
+set -u
+wgsim=$1 wgfind=$2 readme=$3
+here=$(dirname "$0")
+# shellcheck source=tests/lab/lab.sh
+source "$here/lab.sh"
+# shellcheck source=tests/lab/checks.sh
+source "$here/checks.sh"
+lab_skip_unless_possible
+if ! command -v icinga2 >/dev/null || ! id nagios >/dev/null 2>&1; then
+    echo "SKIP: Icinga 2 is not installed (scripts/setup.sh --tests installs it)"
+    exit 77
+fi
+
+work=$(mktemp -d)
+trap 'lab_down; rm -rf "$work"' EXIT
+lab_up 2 2
+LAB_WGSIM=$wgsim
+lab_devices "$work" 1.0.0.1 2.5.10.0 3.0.0.3 4.4.4.4 || exit 1
+
+# Icinga runs as its own user, which must reach wgfind whatever the build tree's permissions;
+# the README's path to it is the installed one.
+chmod 755 "$work"
+install -m 755 "$wgfind" "$work/wgfind"
+# readme_block START: the README's code block whose first line starts with START.
+readme_block() {
+    awk -v start="$1" '/^```/ { inside = !inside; next } inside && index($0, start) == 1 { on = 1 }
+        on && !inside { exit } on { print }' "$readme"
+}
+command_and_service=$(readme_block 'object CheckCommand "wrengate"')
+check "the README has the CheckCommand and its service" \
+    grep -q 'apply Service "wrengate"' <<<"$command_and_service"
+# Results at once rather than once a minute, and written where the test reads them.
+mkdir -p "$work/icinga"/{data,log,cache,spool,run}
+cat >"$work/icinga/icinga2.conf" <<EOF
+include <itl>
+const NodeName = "desk"
+object Host NodeName { check_command = "dummy" }
+object CheckerComponent "checker" { }
+object PerfdataWriter "results" {
+  service_perfdata_path = "$work/icinga/results"
+  service_temp_path = "$work/icinga/results.tmp"
+  host_perfdata_path = "$work/icinga/hosts"
+  host_temp_path = "$work/icinga/hosts.tmp"
+  service_format_template = "\$service.state\$|\$service.output\$|\$service.perfdata\$"
+  rotation_interval = 1s
+}
+$(sed -e "s|/usr/bin/wgfind|$work/wgfind|" \
+    -e 's|^\( *check_command = "wrengate"\)$|\1\n  check_interval = 1s|' <<<"$command_and_service")
+EOF
+chown -R nagios:nagios "$work/icinga"
+icinga=(env ICINGA2_USER=nagios ICINGA2_GROUP=nagios icinga2 daemon
+    -c "$work/icinga/icinga2.conf" -DDataDir="$work/icinga/data" -DLogDir="$work/icinga/log"
+    -DCacheDir="$work/icinga/cache" -DSpoolDir="$work/icinga/spool" -DInitRunDir="$work/icinga/run")
+lab_on desk "${icinga[@]}" -C >"$work/validate.log" 2>&1
+check_status "Icinga 2 takes the README's definitions" $? 0 true ||
+    grep -E 'critical|warning' "$work/validate.log"
+
+lab_run desk "$work/icinga.log" "${icinga[@]}"
+# results holds the checks Icinga ran, as its writer rotates them out.
+results() { cat "$work/icinga/results".[0-9]* 2>/dev/null; }
+for ((i = 0; i < 200; i++)); do
+    [ -n "$(results)" ] && break
+    sleep 0.1
+done
+result=$(results | head -n 1)
+IFS='|' read -r state output perfdata <<<"$result"
+check "Icinga ran the check ($result)" test -n "$result"
+check "its state is WARNING, for the device older than the service's minimum version" \
+    test "$state" = WARNING
+# Icinga keeps the space before the bar.
+check "its text is the status line's, without the performance data" test "$output" = \
+    "WRENGATE WARNING - 4 devices; $(lab_device_address 1) runs WrenGate v1.0.0.1, older than WrenGate v1.3.0.0 "
+check "and it took the performance data apart from the text: devices and the longest round trip" \
+    grep -qP '^devices=4;;4:;0 rtt_max=[0-9]+\.[0-9]{3}ms;;;0$' <<<"$perfdata"
+check "Icinga found nothing to warn of in its log" \
+    bash -c "! grep -E '^\[[^]]*\] (warning|critical)/' '$work/icinga.log'"
+lab_stop icinga
+checks_summary
