@@ -478,6 +478,19 @@ check "the requests to a /24 are paced, at most 100 a second: 254 take at least 
 check "and reach the device outside the /28 once" test "$(requests 7)" = 1
 wgfind_on_desk --timeout 0 --rate 1000 10.77.0.0/24 >/dev/null 2>&1
 check "--rate changes the pace, and every request still goes out" test "$(requests 7)" = 2
+# An answer from an address that was not asked, to the port the desk asks from, is not a
+# target's: a device on the desk's own link that answers unbidden is left out.
+lab_run dev1 "$work/unbidden.log" python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("0.0.0.0", 30718))
+for _ in range(60):
+    s.sendto(bytes(8) + bytes([9, 9, 9, 9]) + bytes(4), (sys.argv[1], 40000))
+    time.sleep(0.05)' "$(lab_desk_address)"
+wgfind_on_desk -t 1 -P 40000 10.77.0.5 >"$work/unbidden.out"
+check_status "answers from addresses that were not asked are left out" $? 0 \
+    test "$(cat "$work/unbidden.out")" = "$(routed_line 5)"
+lab_stop unbidden
 wgfind_on_desk -t 1 -j -u 10.77.0.9 >"$work/unicast.json"
 check "--json prints unicast answers as broadcast ones" \
     test "$(jq -r '[.host, .version, .interface, (.rtt_ms > 0)] | @tsv' "$work/unicast.json")" = \

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "UnicastSweep.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace std::chrono_literals;
@@ -11,12 +12,22 @@ namespace {
 // A wake-up this late still catches up; one later, a stall, starts the pace again.
 constexpr auto MostBehind = 10ms;
 
+std::vector<wg::TAddress> SortedCopy(std::vector<wg::TAddress> addresses) {
+    std::ranges::sort(addresses);
+    return addresses;
+}
+
 } // namespace
 
 TUnicastSweep::TUnicastSweep(std::vector<wg::TAddress> targets, unsigned rate)
     : Targets(std::move(targets))
+    , Sorted(SortedCopy(Targets))
     , Period(std::chrono::nanoseconds(1s) / rate)
     , Next(Targets.size()) {}
+
+bool TUnicastSweep::Asks(const wg::TAddress& address) const {
+    return std::ranges::binary_search(Sorted, address);
+}
 
 void TUnicastSweep::Start(TClock::time_point now) {
     Next = 0;

@@ -22,6 +22,9 @@ public:
 
     TUnicastSweep(std::vector<wg::TAddress> targets, unsigned rate);
 
+    // Whether the address is one of the targets: an answer from any other was asked by no one.
+    bool Asks(const wg::TAddress& address) const;
+
     // Starts a search: each target is asked once more, the first at once.
     void Start(TClock::time_point now);
     bool Sending() const { return Next < Targets.size(); }
@@ -37,6 +40,8 @@ public:
 
 private:
     const std::vector<wg::TAddress> Targets;
+    // The same, in order, to look answers up in.
+    const std::vector<wg::TAddress> Sorted;
     const std::chrono::nanoseconds Period;
     std::size_t Next;
     TClock::time_point Due;

@@ -277,6 +277,8 @@ int Find(const TFindOptions& options) {
         for (TReply& reply : replies.TakeWaiting(until)) {
             if (enough() || InterruptSignal())
                 break;
+            if (sweep && !sweep->Asks(reply.Sender))
+                continue;
             const TAnswer answer{
                 std::move(reply.Entry), reply.Version, interfaceNames.Of(reply.Interface),
                 requestTimes.RoundTrip(reply.Sender, reply.Interface, reply.Arrival)};
