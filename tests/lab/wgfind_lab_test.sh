@@ -479,8 +479,8 @@ check "and reach the device outside the /28 once" test "$(requests 7)" = 1
 wgfind_on_desk --timeout 0 --rate 1000 10.77.0.0/24 >/dev/null 2>&1
 check "--rate changes the pace, and every request still goes out" test "$(requests 7)" = 2
 # An answer from an address that was not asked, to the port the desk asks from, is not a
-# target's: a device on the desk's own link that answers unbidden is left out.
-lab_run dev1 "$work/unbidden.log" python3 -c '
+# target's: a host on the desk's own link (the router) that answers unbidden is left out.
+lab_run router "$work/unbidden.log" python3 -c '
 import socket, sys, time
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 s.bind(("0.0.0.0", 30718))
