@@ -3,7 +3,8 @@
 #include "MonitoringCheck.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <charconv>
 #include <utility>
 
 namespace {
@@ -20,9 +21,10 @@ std::string DeviceCount(std::size_t count) {
 }
 
 std::string Milliseconds(TMilliseconds time) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3fms", time.count());
-    return text;
+    std::array<char, 32> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), time.count(),
+                                       std::chars_format::fixed, 3);
+    return std::string(text.data(), written.ptr) + "ms";
 }
 
 } // namespace
