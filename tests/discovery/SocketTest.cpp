@@ -167,6 +167,9 @@ TEST(DiscoverySocketOpen, NoFreeDescriptorGivesCannotAllocate) {
     // The error is looked at only once descriptors are free again: the sanitizers' runtime
     // needs some of its own to inspect objects.
     std::exception_ptr failure;
+    // The sanitizers check an object's type the first time with descriptors of their own, and
+    // remember it; so the error's type is met once before none are left.
+    EXPECT_EQ(wg::ESocketError("", 0).SystemCode(), 0);
     {
         const TNoFreeDescriptors exhausted(64);
         try {
