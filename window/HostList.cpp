@@ -86,6 +86,22 @@ void THostList::UseFreshRowHeader() {
     rows->hide();
     // The view deletes the header it had.
     setVerticalHeader(rows);
+    // The view's own handling lays every row out again and repaints all it shows.
+    disconnect(rows, &QHeaderView::sectionCountChanged, this, nullptr);
+    connect(rows, &QHeaderView::sectionCountChanged, this, &THostList::RowCountChanged);
+}
+
+void THostList::RowCountChanged(int before, int now) {
+    if (now < before) {
+        rowCountChanged(before, now);
+        return;
+    }
+    updateGeometries();
+    const int top = rowViewportPosition(before);
+    const int bottom = rowViewportPosition(now - 1) + rowHeight(now - 1);
+    const QRect added = QRect(0, top, viewport()->width(), bottom - top) & viewport()->rect();
+    if (!added.isEmpty())
+        viewport()->update(added);
 }
 
 int THostList::SelectedCount() const {

@@ -63,6 +63,9 @@ private:
     // Rows of one fixed height, kept by a header nobody sees; a fresh one holds no memory for
     // rows that are gone.
     void UseFreshRowHeader();
+    // Rows added at the end repaint only where they show: one below the visible area only
+    // extends the scroll range, so a flood past the view's end paints nothing.
+    void RowCountChanged(int before, int now);
     void FitVersionColumn();
     void SelectRow(int row);
     void PaintGrid();

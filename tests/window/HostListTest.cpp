@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -23,6 +24,25 @@
 #endif
 
 using wg::TDeviceReply;
+
+// Collects the regions a widget is asked to paint.
+class TPaintRecorder : public QObject {
+public:
+    TPaintRecorder(QWidget* widget, QRegion& painted)
+        : Painted(painted) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QRegion& Painted;
+};
 
 // A list as the window holds it, on screen at the window's design size.
 class HostListTest : public QObject {
@@ -430,6 +450,52 @@ private slots:
         QCOMPARE(List->verticalScrollBar()->value(), 0);
         QCOMPARE(SelectedRow(), 1);
         QCOMPARE(List->SelectedCount(), 1);
+    }
+
+    void appendedRowsRepaintOnlyWhereTheyShow_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("added");
+        QTest::newRow("into the empty list") << 0 << 2;
+        QTest::newRow("below the last row, in view") << 2 << 1;
+        QTest::newRow("below the visible area") << 30 << 5;
+    }
+
+    // A flood past the view's end must not repaint what the user is reading at every delivery.
+    void appendedRowsRepaintOnlyWhereTheyShow() {
+        QFETCH(int, before);
+        QFETCH(int, added);
+        AddDevices(before);
+        QScrollBar* scroll = List->verticalScrollBar();
+        const auto expectedMaximum = [&](int rows) {
+            return std::max(0, rows * List->VTSMeasureItem() - List->viewport()->height());
+        };
+        QTRY_COMPARE(scroll->maximum(), expectedMaximum(before));
+        QTest::qWait(50);
+        QRegion painted;
+        TPaintRecorder recorder(List->viewport(), painted);
+        std::vector<TDeviceReply> more;
+        for (int n = 0; n < added; ++n)
+            more.push_back(Device(before + n + 1));
+        Entries->Append(more);
+        // Once the range is right and the timers due have run, whatever the append asked to
+        // repaint is asked; one more pixel, asked last, is painted together with it.
+        QTRY_COMPARE(scroll->maximum(), expectedMaximum(before + added));
+        QCoreApplication::processEvents();
+        const QRect marker(0, 0, 1, 1);
+        List->viewport()->update(marker);
+        QTRY_VERIFY(painted.contains(marker.topLeft()));
+        const QRect rows(0, List->rowViewportPosition(before), List->viewport()->width(),
+                         added * List->VTSMeasureItem());
+        QCOMPARE(painted, QRegion(rows & List->viewport()->rect()) + marker);
+        // What the screen shows is what a full repaint draws.
+        const QImage fresh = List->viewport()->grab().toImage();
+        const QPoint origin = List->viewport()->mapTo(Window.get(), QPoint());
+        const QImage shown =
+            Window->screen()
+                ->grabWindow(Window->winId(), origin.x(), origin.y(), fresh.width(), fresh.height())
+                .toImage()
+                .convertToFormat(fresh.format());
+        QCOMPARE(shown, fresh);
     }
 
     void elidesWithThreeFullStops_data() {
