@@ -73,7 +73,7 @@ TEST(RequestSchedule, ARoundThatLastsDelaysTheNextAndTheEnd) {
     TScheduleRun run(2, 100ms, 1000ms);
     Walk(run, {{0ms, 1, 100ms}});
     run.Schedule.RoundLasted(run.Start + 250ms);
-    Walk(run, {{250ms, 1, 1250ms}});
+    Walk(run, {{150ms, 0, 250ms}, {250ms, 1, 1250ms}});
     run.Schedule.RoundLasted(run.Start + 400ms);
     EXPECT_FALSE(run.OverAt(1399ms));
     EXPECT_TRUE(run.OverAt(1400ms));
