@@ -97,9 +97,10 @@ void THostList::RowCountChanged(int before, int now) {
         return;
     }
     updateGeometries();
-    const int top = rowViewportPosition(before);
-    const int bottom = rowViewportPosition(now - 1) + rowHeight(now - 1);
-    const QRect added = QRect(0, top, viewport()->width(), bottom - top) & viewport()->rect();
+    // Rows are all one height; asking the header where a row is would lay every row out again.
+    const int top = before * VTSMeasureItem() - verticalOffset();
+    const QRect added =
+        QRect(0, top, viewport()->width(), (now - before) * VTSMeasureItem()) & viewport()->rect();
     if (!added.isEmpty())
         viewport()->update(added);
 }

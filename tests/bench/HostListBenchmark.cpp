@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-// How the host list copes with many rows: a burst of replies appended and painted in one pass of
-// the event loop, as delivery does it, at several list lengths; a scroll step; emptying the list.
-// A Google Benchmark program: --benchmark_filter picks cases.
+// How the host list copes with many rows: a burst of replies appended, and painted where it shows,
+// in one pass of the event loop, as delivery does it, at several list lengths; a scroll step;
+// emptying the list. A Google Benchmark program: --benchmark_filter picks cases.
 
 #include "HostList.h"
 #include "HostListModel.h"
@@ -46,10 +46,8 @@ struct TShownList {
             Entries->Append(MakeReplies(first, std::min(1000, rows - first)));
         Pass();
     }
-    void Pass() {
-        QApplication::processEvents();
-        View->viewport()->repaint();
-    }
+    // One pass of the event loop, which paints whatever the change asked to repaint.
+    void Pass() { QApplication::processEvents(); }
 };
 
 // Arguments: rows already in the list, rows in the burst. Few iterations, so that the list grows
