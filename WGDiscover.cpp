@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "DiscoveryApplication.h"
-
-#include <QApplication>
+#include "DiscoveryProgram.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    return RunDiscoveryApplication(application);
+    return RunDiscoveryProgram(argc, argv);
 }

@@ -20,7 +20,7 @@ if [ "${1:-}" = --tests ]; then
         desktop-file-utils appstream lintian man-db shellcheck bash-completion reuse licensecheck
         autopkgtest clang-tidy
         clang libclang-rt-14-dev
-        g++-mingw-w64-x86-64-posix wine64
+        g++-mingw-w64-x86-64-posix wine64 fonts-wine nsis
     )
 fi
 

@@ -15,6 +15,7 @@ TCountAnnouncement::TCountAnnouncement(const QString& said, QWidget* parent)
 
 void TCountAnnouncement::Emptied(const QString& text) {
     Due.stop();
+    Schedule.Emptied();
     Pending = text;
     Say();
 }
@@ -22,15 +23,14 @@ void TCountAnnouncement::Emptied(const QString& text) {
 void TCountAnnouncement::Grew(const QString& text) {
     using namespace std::chrono;
     const auto now = steady_clock::now();
-    if (!Due.isActive())
-        FirstPending = now;
     Pending = text;
     // Not below zero: a count that changes just as the timer is due keeps it due.
-    const auto wait = std::min(now + Settle, FirstPending + MostWaiting) - now;
+    const auto wait = Schedule.Grew(now) - now;
     Due.start(std::max(milliseconds(0), ceil<milliseconds>(wait)));
 }
 
 void TCountAnnouncement::Say() {
+    Schedule.Said();
     if (Pending == accessibleName())
         return;
     setAccessibleName(Pending);

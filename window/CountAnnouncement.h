@@ -2,22 +2,21 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
+#include "CountAnnouncementSchedule.h"
+
 #include <QTimer>
 #include <QWidget>
-
-#include <chrono>
 
 // Says how many devices the list holds to a screen reader, whichever control has the focus: a
 // notification without size that shows itself anew with the text, which readers speak. A
 // description change would be the natural way, but readers speak only that of the focused object,
-// and Qt sends it without the text. An emptied list is said at once, for the user who asked for
-// it; arrivals once the count has settled, and under a flood at most once a MostWaiting.
+// and Qt sends it without the text. When it is said, the schedule decides.
 class TCountAnnouncement : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds Settle{400};
-    static constexpr std::chrono::milliseconds MostWaiting{1000};
+    static constexpr auto Settle = wg::TCountAnnouncementSchedule::Settle;
+    static constexpr auto MostWaiting = wg::TCountAnnouncementSchedule::MostWaiting;
 
     // `said` is what the reader learns with the list itself, and so is not said again.
     TCountAnnouncement(const QString& said, QWidget* parent);
@@ -33,5 +32,5 @@ private:
 
     QString Pending;
     QTimer Due;
-    std::chrono::steady_clock::time_point FirstPending;
+    wg::TCountAnnouncementSchedule Schedule;
 };

@@ -3,6 +3,7 @@
 #include "DiscoveryApplication.h"
 
 #include "AccessibleRoles.h"
+#include "DiscoveryProgram.h"
 #include "ErrorBoxes.h"
 #include "WrenGateDiscoveryDlg.h"
 
@@ -66,4 +67,9 @@ int RunDiscoveryApplication(QApplication& application, const wg::TEndpoint& requ
     }
     dialog->show();
     return application.exec();
+}
+
+int RunDiscoveryProgram(int argc, char** argv) {
+    QApplication application(argc, argv);
+    return RunDiscoveryApplication(application);
 }

@@ -3,6 +3,7 @@
 #include "ErrorBoxes.h"
 
 #include "DiscoveryApplication.h"
+#include "Messages.h"
 #include "SocketError.h"
 
 #include <QApplication>
@@ -11,13 +12,11 @@
 #include <QMessageBox>
 #include <QStyle>
 
-QString MessageWithFullStop(const QString& message) {
-    if (message.isEmpty() || message.back().unicode() <= u'.')
-        return message;
-    return message + u'.';
-}
-
 namespace {
+
+QString MessageWithFullStop(const char* message) {
+    return QString::fromStdString(wg::MessageWithFullStop(message));
+}
 
 // The title the window manager shows: Qt adds the application's name after a caption that does
 // not already end with it.
@@ -62,13 +61,13 @@ QString ErrorKind(const std::exception& error) {
 
 void ShowErrorBox(const std::exception& error) {
     ShowBox(QMessageBox::Critical, QApplication::applicationDisplayName(),
-            MessageWithFullStop(QString::fromStdString(error.what())));
+            MessageWithFullStop(error.what()));
 }
 
 void ShowStartupFailureBox(const std::exception& error) {
     ShowBox(QMessageBox::Critical, QApplication::translate("ErrorBoxes", "Application Error"),
             QApplication::translate("ErrorBoxes", "%1: %2")
-                .arg(ErrorKind(error), MessageWithFullStop(QString::fromStdString(error.what()))));
+                .arg(ErrorKind(error), MessageWithFullStop(error.what())));
 }
 
 void ShowOpenFailedBox() {

@@ -8,10 +8,6 @@
 
 class QWidget;
 
-// A full stop is added unless the message is empty or already ends in a character whose code
-// is at most that of "." (so ".", " ", a line break, "!", ")", "," and "-" end it as it is).
-QString MessageWithFullStop(const QString& message);
-
 // The box for an error that escaped a window handler; the program carries on after it.
 void ShowErrorBox(const std::exception& error);
 

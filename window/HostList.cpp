@@ -3,13 +3,16 @@
 #include "HostList.h"
 
 #include "ColourContrast.h"
+#include "ColumnRules.h"
 #include "CountAnnouncement.h"
 #include "HostListModel.h"
+#include "ListKeys.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -47,17 +50,18 @@ THostList::THostList(THostListModel* listModel, const TImageList& images, QWidge
     columns->setSectionsClickable(false);
     columns->setSortIndicatorShown(false);
     columns->setStretchLastSection(false);
-    columns->setMinimumSectionSize(MinimumColumnWidth);
+    columns->setMinimumSectionSize(wg::MinimumColumnWidth);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setSectionResizeMode(THostListModel::HostColumn, QHeaderView::Interactive);
     columns->setSectionResizeMode(THostListModel::VersionColumn, QHeaderView::Fixed);
-    columns->resizeSection(THostListModel::HostColumn, std::max(HostWidthAtLeast, WidestAddress));
+    columns->resizeSection(THostListModel::HostColumn,
+                           wg::HostColumnWidth(wg::HostWidthAtStart, WidestAddress));
     connect(columns, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (logical != THostListModel::HostColumn)
             return;
         // Neither a drag nor a fit to short addresses (a double-click on the edge) hides any.
-        if (size < WidestAddress)
-            horizontalHeader()->resizeSection(logical, WidestAddress);
+        if (const int kept = wg::HostColumnWidth(size, WidestAddress); kept != size)
+            horizontalHeader()->resizeSection(logical, kept);
         else
             FitVersionColumn();
     });
@@ -131,10 +135,10 @@ bool THostList::viewportEvent(QEvent* event) {
 }
 
 void THostList::FitVersionColumn() {
-    const int rest =
-        viewport()->width() - horizontalHeader()->sectionSize(THostListModel::HostColumn);
-    horizontalHeader()->resizeSection(THostListModel::VersionColumn,
-                                      std::max(MinimumColumnWidth, rest));
+    horizontalHeader()->resizeSection(
+        THostListModel::VersionColumn,
+        wg::VersionColumnWidth(viewport()->width(),
+                               horizontalHeader()->sectionSize(THostListModel::HostColumn)));
 }
 
 void THostList::initViewItemOption(QStyleOptionViewItem* option) const {
@@ -264,33 +268,16 @@ void THostList::keyPressEvent(QKeyEvent* event) {
         emit OpenRequested();
         return;
     }
-    const int rows = ListModel->rowCount();
-    if (rows == 0)
+    static const QHash<int, wg::TListKey> keys{
+        {Qt::Key_Up, wg::TListKey::Up},         {Qt::Key_Down, wg::TListKey::Down},
+        {Qt::Key_PageUp, wg::TListKey::PageUp}, {Qt::Key_PageDown, wg::TListKey::PageDown},
+        {Qt::Key_Home, wg::TListKey::Home},     {Qt::Key_End, wg::TListKey::End}};
+    const auto key = keys.constFind(event->key());
+    if (key == keys.cend())
         return;
     const int current = currentIndex().isValid() ? currentIndex().row() : -1;
-    const int page = std::max(1, viewport()->height() / VTSMeasureItem());
-    int target = 0;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        target = current < 0 ? rows - 1 : current - 1;
-        break;
-    case Qt::Key_Down:
-        target = current < 0 ? 0 : current + 1;
-        break;
-    case Qt::Key_PageUp:
-        target = std::max(current, 0) - page;
-        break;
-    case Qt::Key_PageDown:
-        target = std::max(current, 0) + page;
-        break;
-    case Qt::Key_Home:
-        target = 0;
-        break;
-    case Qt::Key_End:
-        target = rows - 1;
-        break;
-    default:
-        return;
-    }
-    SelectRow(std::clamp(target, 0, rows - 1));
+    const std::optional<int> target = wg::KeyTarget(*key, current, ListModel->rowCount(),
+                                                    viewport()->height() / VTSMeasureItem());
+    if (target)
+        SelectRow(*target);
 }

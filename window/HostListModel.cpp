@@ -2,58 +2,46 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "HostListModel.h"
 
-#include <QSize>
-
 #include <algorithm>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 THostListModel::THostListModel(QObject* parent, std::size_t capacity)
     : QAbstractTableModel(parent)
-    , Capacity(capacity) {}
+    , Entries(capacity) {}
 
 void THostListModel::Clear() {
     beginResetModel();
-    std::vector<wg::TDeviceReply>().swap(Rows);
+    Entries.Clear();
     endResetModel();
-#ifdef __GLIBC__
-    // glibc keeps freed blocks below its mapping threshold inside the process; hand them back.
-    malloc_trim(0);
-#endif
 }
 
 void THostListModel::Append(std::span<const wg::TDeviceReply> replies) {
-    const std::size_t room = std::min(replies.size(), Capacity - Rows.size());
+    const std::size_t room = std::min(replies.size(), Entries.Room());
     if (room == 0)
         return;
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(room) - 1);
-    Rows.insert(Rows.end(), replies.begin(), replies.begin() + static_cast<std::ptrdiff_t>(room));
+    Entries.Append(replies.first(room));
     endInsertRows();
 }
 
 const wg::TDeviceReply& THostListModel::Reply(int row) const {
-    return Rows[static_cast<std::size_t>(row)];
+    return Entries.Reply(static_cast<std::size_t>(row));
 }
 
 wg::TDiscoveryEntry THostListModel::Entry(int row) const {
-    return wg::EntryOf(Reply(row));
+    return Entries.Entry(static_cast<std::size_t>(row));
 }
 
 QString THostListModel::VTSGetText(int row, int column) const {
-    const wg::TDeviceReply& at = Reply(row);
-    return QString::fromStdString(column == HostColumn ? wg::FormatAddress(at.Host)
-                                                       : wg::VersionText(at.Version));
+    return QString::fromStdString(Entries.CellText(static_cast<std::size_t>(row), column));
 }
 
 int THostListModel::VTSGetImageIndex(int column) const {
-    return column == HostColumn ? 0 : -1;
+    return wg::TEntryList::CellPicture(column);
 }
 
 int THostListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(Rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(Entries.Size());
 }
 
 int THostListModel::columnCount(const QModelIndex& parent) const {

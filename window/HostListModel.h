@@ -2,23 +2,25 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "DiscoveryDatagram.h"
+#include "EntryList.h"
 
 #include <QAbstractTableModel>
 
 #include <span>
-#include <vector>
 
-// The window's entry list: every device delivered since the last search, in arrival order, up
-// to a capacity far above any real network, so that a flooding sender cannot exhaust memory.
+// The window's entry list as the Qt list shows it.
 class THostListModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum TColumn { HostColumn = 0, VersionColumn = 1, ColumnCount = 2 };
+    enum TColumn {
+        HostColumn = wg::TEntryList::HostColumn,
+        VersionColumn = wg::TEntryList::VersionColumn,
+        ColumnCount = wg::TEntryList::ColumnCount
+    };
     // The picture of a cell, as an index into the list's image list; -1 for none.
     static constexpr int ImageIndexRole = Qt::UserRole;
-    static constexpr std::size_t DefaultCapacity = 1'000'000;
+    static constexpr std::size_t DefaultCapacity = wg::TEntryList::DefaultCapacity;
 
     explicit THostListModel(QObject* parent, std::size_t capacity = DefaultCapacity);
 
@@ -38,9 +40,5 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    std::size_t Capacity;
-    // A million rows live in one allocation of 8 bytes a row, so that emptying a full list takes
-    // no time worth noticing and leaves nothing scattered behind; a row's texts are made when
-    // they are shown.
-    std::vector<wg::TDeviceReply> Rows;
+    wg::TEntryList Entries;
 };

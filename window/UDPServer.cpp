@@ -5,9 +5,11 @@
 TUDPServer::TUDPServer(const wg::TEndpoint& requestDestination, std::size_t mostWaiting,
                        QObject* parent)
     : QObject(parent)
-    , Queue(mostWaiting)
-    , Socket([this](const wg::TDeviceReply& reply, unsigned) { UDPRead(reply); },
-             wg::TDiscoveryOptions{requestDestination}) {
+    , Delivery(
+          [this] {
+              QMetaObject::invokeMethod(this, &TUDPServer::DeliverPending, Qt::QueuedConnection);
+          },
+          mostWaiting, requestDestination) {
     DeliveryDue.setSingleShot(true);
     connect(&DeliveryDue, &QTimer::timeout, this, &TUDPServer::DeliverPending);
 }
@@ -17,39 +19,28 @@ TUDPServer::~TUDPServer() {
 }
 
 void TUDPServer::Open() {
-    Socket.Open();
+    Delivery.Open();
 }
 
 void TUDPServer::SendRequest() {
-    // An adapter that fails while others carry the request costs only its own subnet's answers,
-    // as a lost datagram would; only a request that went nowhere is an error.
-    Socket.SendRequest();
+    Delivery.SendRequest();
 }
 
 void TUDPServer::Close() {
-    Socket.Close();
-    Queue.Close();
+    Delivery.Close();
     DeliveryDue.stop();
 }
 
-void TUDPServer::UDPRead(const wg::TDeviceReply& reply) {
-    if (Queue.Push(wg::TDeviceReply(reply)))
-        QMetaObject::invokeMethod(this, &TUDPServer::DeliverPending, Qt::QueuedConnection);
-}
-
 void TUDPServer::DeliverPending() {
-    using namespace std::chrono;
     // Until the queue is taken the listener posts no more, so this timer is the only one due.
-    const auto since = steady_clock::now() - LastDelivery;
-    if (Behind && since < DeliveryInterval) {
+    wg::TReplyDelivery::TTaken taken = Delivery.Take();
+    if (taken.TakeAgainIn) {
         if (!DeliveryDue.isActive())
-            DeliveryDue.start(ceil<milliseconds>(DeliveryInterval - since));
+            DeliveryDue.start(*taken.TakeAgainIn);
         return;
     }
-    const std::vector<wg::TDeviceReply> arrived = Queue.Take();
-    if (arrived.empty())
+    if (taken.Replies.empty())
         return;
-    LastDelivery = steady_clock::now();
-    emit RepliesReceived(arrived);
-    Behind = arrived.size() > 1 || Queue.HasPending();
+    emit RepliesReceived(taken.Replies);
+    Delivery.Shown();
 }

@@ -4,10 +4,13 @@
 
 #include "BrowserHandOff.h"
 #include "CommandBinding.h"
+#include "CommandRules.h"
 #include "DiscoveryApplication.h"
 #include "ErrorBoxes.h"
 #include "HostList.h"
 #include "HostListModel.h"
+#include "Layout.h"
+#include "Messages.h"
 #include "UDPServer.h"
 
 #include <QAbstractEventDispatcher>
@@ -121,9 +124,9 @@ void TWrenGateDiscoveryDialog::EntrySink(std::span<const wg::TDeviceReply> repli
 
 void TWrenGateDiscoveryDialog::UpdateCommandStates() {
     const QWidget* modal = QApplication::activeModalWidget();
-    if (!isVisible() || !isEnabled() || (modal && modal != this))
+    if (!wg::IdleUpdateRuns(isVisible(), isEnabled(), modal && modal != this))
         return;
-    actConnect->setEnabled(VTS->SelectedCount() > 0);
+    actConnect->setEnabled(wg::ConnectEnabled(VTS->SelectedCount()));
 }
 
 void TWrenGateDiscoveryDialog::actRefreshExecute() {
@@ -134,7 +137,7 @@ void TWrenGateDiscoveryDialog::actConnectExecute() {
     const std::optional<wg::TDiscoveryEntry> selected = VTS->FirstSelected();
     if (!selected)
         return;
-    const QUrl address(QStringLiteral("http://%1/").arg(QString::fromStdString(selected->Host)));
+    const QUrl address(QString::fromStdString(wg::BrowserAddress(selected->Host)));
     Browser->Open(address);
 }
 
@@ -167,14 +170,15 @@ void TWrenGateDiscoveryDialog::PlaceAtStart() {
     // The outer size is fixed; the client area is what the platform's frame leaves of it.
     const QMargins frame = window->frameMargins();
     PlacedWithFrame = !frame.isNull();
-    const QSize client = OuterSizeAtStart.shrunkBy(frame);
+    const QSize outer(wg::OuterSizeAtStart.Width, wg::OuterSizeAtStart.Height);
+    const QSize client = outer.shrunkBy(frame);
     setMinimumSize(client);
     resize(client);
     const QRect screen =
         (window->screen() ? window->screen() : QGuiApplication::primaryScreen())->geometry();
-    const QPoint centred(
-        screen.left() + std::max(0, (screen.width() - OuterSizeAtStart.width()) / 2),
-        screen.top() + std::max(0, (screen.height() - OuterSizeAtStart.height()) / 2));
+    const wg::TPoint place = wg::CentredOn(
+        {screen.left(), screen.top(), screen.width(), screen.height()}, wg::OuterSizeAtStart);
+    const QPoint centred(place.X, place.Y);
     // Placed by its client area: when the frame has just come, Qt may still believe the window
     // is where the frame position should go, and a move there would be no move at all.
     window->setPosition(centred + QPoint(frame.left(), frame.top()));
@@ -182,14 +186,14 @@ void TWrenGateDiscoveryDialog::PlaceAtStart() {
 
 void TWrenGateDiscoveryDialog::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int top = height() - ButtonBottomMargin - ButtonHeight;
-    const auto fromRight = [&](const TButtonPlace& place) {
-        return QRect(width() - place.FromEdge - place.Width, top, place.Width, ButtonHeight);
+    const wg::TControlPlaces places = wg::PlaceControls({width(), height()});
+    const auto place = [](QWidget* control, const wg::TRect& at) {
+        control->setGeometry(at.X, at.Y, at.Width, at.Height);
     };
-    VTS->setGeometry(0, 0, width(), std::max(0, height() - ButtonBand));
-    btnRefresh->setGeometry(RefreshPlace.FromEdge, top, RefreshPlace.Width, ButtonHeight);
-    btnOK->setGeometry(fromRight(OKPlace));
-    btnCancel->setGeometry(fromRight(CancelPlace));
+    place(VTS, places.VTS);
+    place(btnRefresh, places.btnRefresh);
+    place(btnOK, places.btnOK);
+    place(btnCancel, places.btnCancel);
 }
 
 void TWrenGateDiscoveryDialog::changeEvent(QEvent* event) {

@@ -21,21 +21,6 @@ class TWrenGateDiscoveryDialog : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr QSize OuterSizeAtStart{450, 300};
-    // The list fills the window above the band of buttons. Each button keeps its size and its
-    // distance from one edge, Refresh from the left, the others from the right, and stands a
-    // margin above the bottom.
-    static constexpr int ButtonBand = 37;
-    struct TButtonPlace {
-        int FromEdge;
-        int Width;
-    };
-    static constexpr TButtonPlace RefreshPlace{8, 113};
-    static constexpr TButtonPlace OKPlace{124, 134};
-    static constexpr TButtonPlace CancelPlace{4, 110};
-    static constexpr int ButtonHeight = 25;
-    static constexpr int ButtonBottomMargin = 5;
-
     // Opens the discovery socket and sends the first request; throws when the socket cannot open.
     explicit TWrenGateDiscoveryDialog(
         const wg::TEndpoint& requestDestination = wg::BroadcastDestination);

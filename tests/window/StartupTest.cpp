@@ -5,6 +5,7 @@
 #include "ErrorBoxes.h"
 #include "HostList.h"
 #include "HostListModel.h"
+#include "Layout.h"
 #include "LoopbackPeer.h"
 #include "ModalBoxCatcher.h"
 #include "NoFreeDescriptors.h"
@@ -100,56 +101,22 @@ private slots:
         QVERIFY(Peer.Receive());
     }
 
-    void fullStopRule_data() {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("full stop") << "Done."
-                                   << "Done.";
-        QTest::newRow("space") << "Done "
-                               << "Done ";
-        QTest::newRow("line break") << "Socket Error # 9\r\n"
-                                    << "Socket Error # 9\r\n";
-        QTest::newRow("exclamation") << "Done!"
-                                     << "Done!";
-        QTest::newRow("parenthesis") << "(done)"
-                                     << "(done)";
-        QTest::newRow("comma") << "done,"
-                               << "done,";
-        QTest::newRow("hyphen") << "done-"
-                                << "done-";
-        QTest::newRow("slash") << "done/"
-                               << "done/.";
-        QTest::newRow("letter") << "Not done"
-                                << "Not done.";
-        QTest::newRow("empty") << ""
-                               << "";
-    }
-
-    void fullStopRule() {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        QCOMPARE(MessageWithFullStop(message), shown);
-    }
-
     void controlsFollowTheWindowAndItCannotShrink() {
         TDialog dialog(Peer.Endpoint());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.frameGeometry().size(), QSize(450, 300));
         dialog.resize(700, 500);
-        QCOMPARE(Parts(dialog).VTS->geometry(), QRect(0, 0, 700, 500 - TDialog::ButtonBand));
-        const int top = 500 - TDialog::ButtonBottomMargin - TDialog::ButtonHeight;
-        const auto rectAt = [&](int left, const TDialog::TButtonPlace& place) {
-            return QRect(left, top, place.Width, TDialog::ButtonHeight);
+        // Where the rules put each control at this size, which their own tests pin down.
+        const wg::TControlPlaces places = wg::PlaceControls({700, 500});
+        const auto rect = [](const wg::TRect& at) {
+            return QRect(at.X, at.Y, at.Width, at.Height);
         };
-        QCOMPARE(Parts(dialog).btnRefresh->geometry(),
-                 rectAt(TDialog::RefreshPlace.FromEdge, TDialog::RefreshPlace));
-        QCOMPARE(
-            Parts(dialog).btnOK->geometry(),
-            rectAt(700 - TDialog::OKPlace.FromEdge - TDialog::OKPlace.Width, TDialog::OKPlace));
-        QCOMPARE(Parts(dialog).btnCancel->geometry(),
-                 rectAt(700 - TDialog::CancelPlace.FromEdge - TDialog::CancelPlace.Width,
-                        TDialog::CancelPlace));
+        QCOMPARE(Parts(dialog).VTS->geometry(), rect(places.VTS));
+        QCOMPARE(Parts(dialog).VTS->geometry(), QRect(0, 0, 700, 463));
+        QCOMPARE(Parts(dialog).btnRefresh->geometry(), rect(places.btnRefresh));
+        QCOMPARE(Parts(dialog).btnOK->geometry(), rect(places.btnOK));
+        QCOMPARE(Parts(dialog).btnCancel->geometry(), rect(places.btnCancel));
         dialog.resize(300, 200);
         QCOMPARE(dialog.size(), dialog.minimumSize());
         QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));

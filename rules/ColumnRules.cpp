@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#include "ColumnRules.h"
+
+#include <algorithm>
+
+namespace wg {
+
+int HostColumnWidth(int asked, int widestAddress) {
+    return std::max({asked, widestAddress, MinimumColumnWidth});
+}
+
+int VersionColumnWidth(int listWidth, int hostWidth) {
+    return std::max(MinimumColumnWidth, listWidth - hostWidth);
+}
+
+} // namespace wg

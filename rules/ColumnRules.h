@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#pragma once
+
+namespace wg {
+
+// The host list's two columns: "Host" as the user drags it, never narrower than its widest
+// address with the picture, and "Version" in all the width that leaves.
+inline constexpr int HostWidthAtStart = 100;
+inline constexpr int MinimumColumnWidth = 10;
+
+// The width "Host" takes when asked for `asked`, given the width of the widest address's cell.
+int HostColumnWidth(int asked, int widestAddress);
+// The width of "Version" in a list whose rows are `listWidth` wide.
+int VersionColumnWidth(int listWidth, int hostWidth);
+
+} // namespace wg

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#include "CountAnnouncementSchedule.h"
+
+#include <algorithm>
+
+namespace wg {
+
+std::string CountText(std::size_t rows) {
+    if (rows == 0)
+        return "No devices";
+    return std::to_string(rows) + (rows == 1 ? " device" : " devices");
+}
+
+void TCountAnnouncementSchedule::Emptied() {
+    DueAt.reset();
+}
+
+TCountAnnouncementSchedule::TClock::time_point
+TCountAnnouncementSchedule::Grew(TClock::time_point now) {
+    if (!DueAt)
+        FirstPending = now;
+    DueAt = std::min(now + Settle, FirstPending + MostWaiting);
+    return *DueAt;
+}
+
+void TCountAnnouncementSchedule::Said() {
+    DueAt.reset();
+}
+
+} // namespace wg

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace wg {
+
+// "No devices", "1 device", "3 devices": how many devices the list holds, as a screen reader is
+// told. The Qt window says it through its translations.
+std::string CountText(std::size_t rows);
+
+// When the list's count is said to a screen reader: an emptied list at once, for the user who
+// asked for it; arrivals once the count has settled, and under a flood at most once a MostWaiting.
+class TCountAnnouncementSchedule {
+public:
+    using TClock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds Settle{400};
+    static constexpr std::chrono::milliseconds MostWaiting{1000};
+
+    // The list was emptied: say it now; nothing is due any more.
+    void Emptied();
+    // The list grew at `now`: when the count is due to be said.
+    TClock::time_point Grew(TClock::time_point now);
+    // The due count was said.
+    void Said();
+    std::optional<TClock::time_point> Due() const { return DueAt; }
+
+private:
+    std::optional<TClock::time_point> DueAt;
+    TClock::time_point FirstPending;
+};
+
+} // namespace wg

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#include "Messages.h"
+
+namespace wg {
+
+std::string MessageWithFullStop(std::string_view message) {
+    std::string shown(message);
+    if (!shown.empty() && static_cast<unsigned char>(shown.back()) > '.')
+        shown += '.';
+    return shown;
+}
+
+std::string StartupFailureText(std::string_view kind, std::string_view message) {
+    return std::string(kind) + ": " + MessageWithFullStop(message);
+}
+
+std::string BrowserAddress(std::string_view host) {
+    return "http://" + std::string(host) + "/";
+}
+
+} // namespace wg

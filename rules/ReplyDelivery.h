@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#pragma once
+
+#include "BoundedQueue.h"
+#include "DiscoverySocket.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace wg {
+
+// The window's discovery socket and the hand-off of its replies to the UI thread. The listener
+// wakes the UI thread once per burst; the UI thread then takes what arrived, all of it in one go.
+class TReplyDelivery {
+public:
+    using TClock = std::chrono::steady_clock;
+    // Once entries come faster than the UI takes them, deliveries are a display frame apart: a
+    // flood delivered as fast as it comes would keep the UI thread busy all the time, taking the
+    // processor the listener needs to keep up.
+    static constexpr std::chrono::milliseconds Interval{16};
+
+    // What the UI thread gets when it takes: the replies in arrival order, or, when the last
+    // delivery was too recent, how long to wait before taking again.
+    struct TTaken {
+        std::vector<TDeviceReply> Replies;
+        std::optional<std::chrono::milliseconds> TakeAgainIn;
+    };
+
+    // `wake` runs on the listener thread and must only post to the UI thread. At most
+    // `mostWaiting` replies wait for the UI; those beyond are dropped.
+    TReplyDelivery(std::function<void()> wake, std::size_t mostWaiting,
+                   const TEndpoint& requestDestination = BroadcastDestination);
+
+    void Open();
+    // Along this machine's search plan; only a request that went nowhere is an error.
+    void SendRequest();
+    // Nothing is delivered after Close, also not what was still queued.
+    void Close();
+
+    TTaken Take(TClock::time_point now = TClock::now());
+    // The UI thread has shown what it took; what arrived meanwhile shows it is behind.
+    void Shown();
+
+    const TDiscoverySocket& Socket() const { return Discovery; }
+    const TBoundedQueue<TDeviceReply>& Queue() const { return Waiting; }
+
+private:
+    std::function<void()> Wake;
+    // Declared before the socket, whose listener fills it: it outlives the listener.
+    TBoundedQueue<TDeviceReply> Waiting;
+    TDiscoverySocket Discovery;
+    TClock::time_point LastDelivery;
+    // The last delivery carried several entries, or more came while the UI handled it.
+    bool Behind = false;
+};
+
+} // namespace wg

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#include "Messages.h"
+#include "NamedCase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using wgtest::PrintTo;
+
+struct TFullStopCase {
+    const char* Name;
+    std::string Message;
+    std::string Shown;
+};
+
+class FullStopRule : public testing::TestWithParam<TFullStopCase> {};
+
+TEST_P(FullStopRule, IsAddedAfterACharacterAboveTheFullStop) {
+    EXPECT_EQ(wg::MessageWithFullStop(GetParam().Message), GetParam().Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, FullStopRule,
+    testing::Values(
+        TFullStopCase{"full_stop", "Done.", "Done."}, TFullStopCase{"space", "Done ", "Done "},
+        TFullStopCase{"line_break", "Socket Error # 9\r\n", "Socket Error # 9\r\n"},
+        TFullStopCase{"exclamation", "Done!", "Done!"},
+        TFullStopCase{"parenthesis", "(done)", "(done)"}, TFullStopCase{"comma", "done,", "done,"},
+        TFullStopCase{"hyphen", "done-", "done-"}, TFullStopCase{"slash", "done/", "done/."},
+        TFullStopCase{"letter", "Not done", "Not done."},
+        // A byte above 0x7F ends a multi-byte character: its code is above ".".
+        TFullStopCase{"non_ascii", "caf\xC3\xA9", "caf\xC3\xA9."}, TFullStopCase{"empty", "", ""}));
+
+TEST(StartupFailureText, NamesTheKindBeforeTheMessageWithItsFullStop) {
+    EXPECT_EQ(wg::StartupFailureText("Socket error", "Cannot allocate socket."),
+              "Socket error: Cannot allocate socket.");
+    EXPECT_EQ(wg::StartupFailureText("Error", "No window"), "Error: No window.");
+}
+
+TEST(BrowserAddress, PutsTheHostBetweenSchemeAndSlash) {
+    EXPECT_EQ(wg::BrowserAddress("192.168.1.20"), "http://192.168.1.20/");
+    EXPECT_EQ(wg::BrowserAddress("10.0.0.5"), "http://10.0.0.5/");
+}
+
+} // namespace

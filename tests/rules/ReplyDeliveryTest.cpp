@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#include "ReplyDelivery.h"
+#include "LoopbackPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TClock = wg::TReplyDelivery::TClock;
+
+// The window's delivery against a device on loopback, with the UI thread's clock in the test's
+// hands.
+class ReplyDeliveryTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (auto reason = TLoopbackPeer::Unusable())
+            GTEST_SKIP() << *reason;
+        Delivery.Open();
+        Delivery.SendRequest();
+        const auto request = Device.Receive();
+        ASSERT_TRUE(request);
+        Program = request->From;
+    }
+
+    void Answer(int count) {
+        for (int n = 0; n < count; ++n)
+            Device.Send(Program, wg::DiscoveryReplySize, {static_cast<std::uint8_t>(Sent++)});
+    }
+
+    void WaitForWake(int wakes) {
+        const auto deadline = TClock::now() + 10s;
+        while (Wakes < wakes && TClock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        ASSERT_GE(Wakes, wakes);
+    }
+
+    TLoopbackPeer Device;
+    std::atomic<int> Wakes = 0;
+    wg::TReplyDelivery Delivery{[this] { ++Wakes; }, 1000, Device.Endpoint()};
+    wg::TEndpoint Program;
+    int Sent = 0;
+};
+
+TEST_F(ReplyDeliveryTest, RepliesComeInArrivalOrderWithOneWakeABurst) {
+    Answer(20);
+    std::vector<wg::TDeviceReply> taken;
+    TClock::time_point now{};
+    int takes = 0;
+    const auto deadline = TClock::now() + 10s;
+    while (taken.size() < 20 && TClock::now() < deadline) {
+        WaitForWake(takes + 1);
+        // A second apart on the UI's clock, so that pacing never holds a take back.
+        now += 1s;
+        const wg::TReplyDelivery::TTaken got = Delivery.Take(now);
+        ASSERT_FALSE(got.TakeAgainIn);
+        taken.insert(taken.end(), got.Replies.begin(), got.Replies.end());
+        ++takes;
+    }
+    ASSERT_EQ(taken.size(), 20u);
+    for (std::size_t n = 0; n < taken.size(); ++n)
+        EXPECT_EQ(taken[n].Version[0], n);
+    // The listener woke the UI only for what it had not taken yet.
+    EXPECT_LE(Wakes, takes + 1);
+}
+
+TEST_F(ReplyDeliveryTest, OnceBehindDeliveriesAreADisplayFrameApart) {
+    TClock::time_point now{};
+    std::size_t several = 0;
+    const auto deadline = TClock::now() + 10s;
+    while (several < 2 && TClock::now() < deadline) {
+        Answer(50);
+        WaitForWake(Wakes + 1);
+        std::this_thread::sleep_for(50ms);
+        now += 1s;
+        several = Delivery.Take(now).Replies.size();
+    }
+    ASSERT_GE(several, 2u) << "no burst arrived in one piece";
+    Answer(1);
+    const auto soon = Delivery.Take(now + 4ms);
+    EXPECT_TRUE(soon.Replies.empty());
+    EXPECT_EQ(soon.TakeAgainIn, wg::TReplyDelivery::Interval - 4ms);
+    // A frame later the delivery comes, whatever has arrived by then.
+    EXPECT_FALSE(Delivery.Take(now + wg::TReplyDelivery::Interval).TakeAgainIn);
+}
+
+TEST_F(ReplyDeliveryTest, ASingleReplyAfterAQuietDeliveryComesAtOnce) {
+    Answer(1);
+    WaitForWake(1);
+    const TClock::time_point now{1s};
+    ASSERT_EQ(Delivery.Take(now).Replies.size(), 1u);
+    Answer(1);
+    WaitForWake(2);
+    const auto next = Delivery.Take(now + 1ms);
+    EXPECT_FALSE(next.TakeAgainIn);
+    EXPECT_EQ(next.Replies.size(), 1u);
+}
+
+TEST_F(ReplyDeliveryTest, NothingIsDeliveredAfterCloseNotEvenWhatWaited) {
+    Answer(3);
+    WaitForWake(1);
+    Delivery.Close();
+    const auto taken = Delivery.Take(TClock::time_point{1s});
+    EXPECT_TRUE(taken.Replies.empty());
+    EXPECT_FALSE(taken.TakeAgainIn);
+}
+
+} // namespace

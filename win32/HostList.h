@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#pragma once
+
+#include "EntryList.h"
+#include "Layout.h"
+#include "Win32.h"
+
+#include <functional>
+#include <optional>
+
+// The flat two-column list of found devices, the system's list control in virtual mode over the
+// window's entry list: one selected row at most, which is also the focused row; the "Version"
+// column always fills the width the "Host" column leaves.
+class THostList {
+public:
+    THostList(HWND parent, int id, const wg::TEntryList& entries,
+              std::function<void()> openRequested);
+    ~THostList();
+    THostList(const THostList&) = delete;
+    THostList& operator=(const THostList&) = delete;
+
+    HWND Handle() const { return List; }
+
+    // Pictures, font and widths for the window's dots per inch; again when they change.
+    void Scale(int dpi, HFONT font);
+    void Place(const wg::TRect& at);
+
+    // The entry list was emptied, or grew at its end.
+    void Emptied();
+    void Grew();
+
+    int SelectedCount() const { return Selected >= 0 ? 1 : 0; }
+    std::optional<wg::TDiscoveryEntry> FirstSelected() const;
+
+    // The parent's WM_NOTIFY from the list: the cells' texts and pictures.
+    LRESULT Notified(const NMHDR& header);
+
+private:
+    static LRESULT CALLBACK ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR, DWORD_PTR self);
+    std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> HeaderNotified(const NMHEADERW& header);
+    void MoveSelection(WPARAM key);
+    // Selects and focuses the row and scrolls it into view; only the old and the new row change,
+    // so a key costs the same at a million rows as at ten.
+    void SelectRow(int row);
+    void FitVersionColumn();
+
+    HWND List = nullptr;
+    const wg::TEntryList& Entries;
+    std::function<void()> OpenRequested;
+    HIMAGELIST Images = nullptr;
+    int Dpi = wg::DesignDpi;
+    int Selected = -1;
+    // "Host" is never narrower: no IPv4 address is cut, whatever font the desktop gives.
+    int WidestAddress = 0;
+    // The text a cell handed to the list, kept until the list has drawn it.
+    std::wstring CellText;
+};
