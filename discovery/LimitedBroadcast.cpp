@@ -12,10 +12,9 @@
 namespace wg {
 
 TBroadcastPlan SearchPlan() {
-    if constexpr (platform::SendsThroughAdapter)
+    if (platform::SendsThroughAdapter())
         return PlanBroadcast(ListIPv4Interfaces(), RouteOfLimitedBroadcast().Through());
-    else
-        return {};
+    return {};
 }
 
 std::vector<TSendFailure> SendAlongPlan(TUDPSocket& socket, std::span<const std::byte> payload,

@@ -16,8 +16,8 @@ namespace wg {
 class TUDPSocket;
 
 // Where a search's requests go: the plan for this machine's adapters as they are now, where a send
-// can choose its adapter and source; elsewhere (Winsock) an empty plan, so that the request goes
-// once where the routes lead. The route of the limited broadcast only decides which of two
+// can choose its adapter; elsewhere an empty plan, so that the request goes once where the routes
+// lead. The route of the limited broadcast only decides which of two
 // adapters on one subnet sends there.
 TBroadcastPlan SearchPlan();
 

@@ -35,12 +35,9 @@ inline constexpr NativeSocket InvalidSocket = -1;
 using AddressLength = socklen_t;
 #endif
 
-// Whether SendDatagram can choose the interface and the source address.
-#ifdef _WIN32
-inline constexpr bool SendsThroughAdapter = false;
-#else
-inline constexpr bool SendsThroughAdapter = true;
-#endif
+// Whether SendDatagram can choose the interface a datagram leaves through. Linux also takes the
+// source address; Windows sends from the interface's own address.
+bool SendsThroughAdapter();
 
 // Starts the sockets library once per process, before the first socket; it stays up until exit.
 void EnsureSocketLibrary();

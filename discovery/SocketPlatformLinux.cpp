@@ -83,6 +83,10 @@ bool EnableArrivalInterface(NativeSocket socket) {
     return ::setsockopt(socket, IPPROTO_IP, IP_PKTINFO, &report, sizeof report) == 0;
 }
 
+bool SendsThroughAdapter() {
+    return true;
+}
+
 long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to,
                   unsigned throughInterface, const in_addr& source) {
     if (throughInterface == 0 && source.s_addr == INADDR_ANY)

@@ -119,15 +119,45 @@ bool EnableArrivalInterface(NativeSocket) {
     return true;
 }
 
+namespace {
+
+// The interface a socket's datagrams leave through whatever the routes say, also a broadcast's;
+// 0 gives the choice back to the routes. The index goes in network byte order.
+bool SendThrough(NativeSocket socket, unsigned interfaceIndex) {
+    const DWORD index = htonl(interfaceIndex);
+    return ::setsockopt(socket, IPPROTO_IP, IP_UNICAST_IF, reinterpret_cast<const char*>(&index),
+                        sizeof index) == 0;
+}
+
+} // namespace
+
+bool SendsThroughAdapter() {
+    static const bool can = [] {
+        EnsureSocketLibrary();
+        const NativeSocket probe = OpenDatagramSocket();
+        const bool taken = probe != InvalidSocket && SendThrough(probe, 0);
+        if (probe != InvalidSocket)
+            CloseSocket(probe);
+        return taken;
+    }();
+    return can;
+}
+
 long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to,
-                  unsigned throughInterface, const in_addr& source) {
-    if (throughInterface != 0 || source.s_addr != INADDR_ANY) {
-        WSASetLastError(WSAEOPNOTSUPP);
+                  unsigned throughInterface, const in_addr&) {
+    // Only for this one datagram: Wine, which maps the option to binding the socket to the
+    // device, would otherwise take no replies from the other adapters.
+    if (throughInterface != 0 && !SendThrough(socket, throughInterface))
         return -1;
+    const int sent = ::sendto(socket, reinterpret_cast<const char*>(payload.data()),
+                              static_cast<int>(payload.size()), 0,
+                              reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    if (throughInterface != 0) {
+        const int error = WSAGetLastError();
+        SendThrough(socket, 0);
+        WSASetLastError(error);
     }
-    return ::sendto(socket, reinterpret_cast<const char*>(payload.data()),
-                    static_cast<int>(payload.size()), 0, reinterpret_cast<const sockaddr*>(&to),
-                    sizeof to);
+    return sent;
 }
 
 std::optional<std::size_t> ReceiveDatagram(NativeSocket socket, std::span<std::byte> buffer,

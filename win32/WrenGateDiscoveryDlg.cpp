@@ -102,6 +102,7 @@ void TWrenGateDiscoveryDialog::CreateComponents() {
     btnRefresh = button(L"&Refresh", IDC_REFRESH);
     VTSAccessible = std::make_unique<TAccessibleText>(VTS->Handle());
     VTSAccessible->SetName("Devices");
+    LastFocus = VTS->Handle();
 
     UDPServer = std::make_unique<wg::TReplyDelivery>(
         [window = Window] { PostMessageW(window, WM_REPLIES_WAITING, 0, 0); },
@@ -299,6 +300,14 @@ LRESULT TWrenGateDiscoveryDialog::Handle(UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_SIZE:
         PlaceControls();
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (HWND focus = GetFocus(); focus && IsChild(Window, focus))
+                LastFocus = focus;
+        } else if (!HIWORD(wParam)) {
+            SetFocus(IsWindowEnabled(LastFocus) ? LastFocus : VTS->Handle());
+        }
         return 0;
     case WM_GETMINMAXINFO: {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);

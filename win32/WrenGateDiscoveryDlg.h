@@ -56,6 +56,9 @@ private:
     wg::TCountAnnouncementSchedule CountSchedule;
     std::unique_ptr<wg::TReplyDelivery> UDPServer;
     bool actConnectEnabled = true;
+    // The control that had the focus when the window was last left, and gets it back; the list at
+    // start.
+    HWND LastFocus = nullptr;
     int Dpi = wg::DesignDpi;
     HFONT Font = nullptr;
     HICON ButtonPictures[2] = {};

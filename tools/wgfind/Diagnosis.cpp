@@ -113,7 +113,7 @@ bool Diagnose(std::ostream& out) {
     const TBroadcastRoute route = wg::RouteOfLimitedBroadcast();
     const wg::TBroadcastPlan plan = wg::PlanBroadcast(interfaces, route.Through());
     ListInterfaces(out, interfaces, bare);
-    if constexpr (wg::platform::SendsThroughAdapter)
+    if (wg::platform::SendsThroughAdapter())
         ListPlan(out, plan, bare);
     else
         out << "This system sends each request once, where its routes lead.\n";

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+# The Windows window under Wine, on the lab's desk host with an X server and a window manager of
+# its own, against Linux simulators: its rows read from outside the program with window
+# messages (window_probe.exe), driven with real keys and clicks, at 96 and 192 dpi.
+# Usage: wine_window_lab_test.sh WGDISCOVER.EXE WINDOW_PROBE.EXE LINUX_TOOLS SHOTS
+set -u
+program=$1 probe=$2 linux_tools=$3 shots=$4
+here=$(dirname "$0")
+# shellcheck source=tests/lab/xlab.sh
+source "$here/xlab.sh"
+xlab_prepare "$program" "$shots"
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || { echo "SKIP: Wine is not installed"; exit 77; }
+[ -x "$linux_tools/wgsim" ] || { echo "SKIP: the Linux tools are not built in $linux_tools"; exit 77; }
+# The prefix and its Wine server belong to the desk host, so that the program's sockets are there.
+export WINEPREFIX=$work/wine WINEDEBUG=-all
+trap 'desk /usr/lib/wine/wineserver64 -k 2>/dev/null; lab_down; rm -rf "$work"' EXIT
+
+lab_up 3 1
+LAB_WGSIM=$linux_tools/wgsim
+LAB_WGSIM_ARGS=("" "" "--delay 150" "--delay 600" "--delay 300")
+lab_devices "$work" 1.0.0.1 2.5.10.0 3.1.0.250 4.0.0.0 || exit 1
+XLAB_SCREEN=1280x1024x24 xlab_up managed
+
+# The browser Wine hands an address to is the desktop's opener: a stub here that notes it.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\necho "$@" >>%q\n' "$work/opened" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+wine_desk() { desk env PATH="$work/bin:$PATH" WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all "$wine" "$@"; }
+desk env WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all "$wine" wineboot --init >"$work/wineboot.log" 2>&1
+desk /usr/lib/wine/wineserver64 -w
+
+probe() { wine_desk "$probe" "$@" 2>/dev/null | tr -d '\r'; }
+start_windows_program() {
+    wine_desk "$program" >"$work/program.log" 2>&1 &
+    pid=$!
+    LAB_PIDS+=("$pid")
+}
+# wait_until SECONDS COMMAND...: true once COMMAND is, false when SECONDS have passed first.
+wait_until() {
+    local until=$((SECONDS + $1))
+    until "${@:2}"; do
+        [ "$SECONDS" -lt "$until" ] || return 1
+        sleep 0.2
+    done
+}
+probe_says() { [ "$(probe "${@:1:$#-1}")" = "${*: -1}" ]; }
+# until_probe WHAT... EXPECTED: waits at most 10 s for the probe to print EXPECTED.
+until_probe() {
+    wait_until 10 probe_says "$@" || { echo "   the probe says: $(probe "${@:1:$#-1}")"; return 1; }
+}
+rows_count() { probe rows 0; }
+line() { printf '%s\tWrenGate v%s' "$(lab_device_address "$1")" "$2"; }
+
+# requests_seen: how many requests each device saw, "dev1=N dev2=N ...".
+requests_seen() {
+    local i
+    for i in 1 2 3 4; do printf 'dev%s=%s ' "$i" "$(grep -c '^request from' "$work/dev$i.log")"; done
+}
+# program_ends HOW...: the program ends, with status 0, after the keys or clicks given.
+program_ends() {
+    "$@"
+    lab_wait_exit "$pid"
+}
+# How many pixels of the window are a strong red.
+red_pixels() {
+    desk import -window "$1" png:- | convert - -depth 8 txt:- |
+        awk -F'[(),]+' 'NR > 1 && $3 > 180 && $4 < 90 && $5 < 90 { n++ } END { print n + 0 }'
+}
+opened_is() { [ "$(cat "$work/opened" 2>/dev/null)" = "$1" ]; }
+
+start_windows_program
+window=$(wait_visible 'WrenGate Discovery')
+check "the window shows" test -n "$window"
+everyone=$(printf '4\n%s\n%s\n%s\n%s' "$(line 1 1.0.0.1)" "$(line 2 2.5.10.0)" "$(line 4 4.0.0.0)" \
+    "$(line 3 3.1.0.250)")
+check "every device behind both adapters is listed once, in the order they answered" \
+    until_probe rows 1000 "$everyone"
+check "each device was asked once, through its own adapter" \
+    test "$(requests_seen)" = "dev1=1 dev2=1 dev3=1 dev4=1 "
+check "the window is 450 x 300 at 96 dpi, centred" until_probe size 450x300+415+362
+check "Open in browser.. is greyed out with nothing selected, the list has the focus" \
+    until_probe state "refresh=on open=off cancel=on selected=-1 focus=list"
+# The rows' geometry in the window at 96 dpi: the header, then 40-pixel rows.
+row=40 header=21
+list_click() { desk xdotool mousemove --window "$window" "$1" "$2" click "${@:3}"; }
+shot wine-window-96dpi "$window"
+
+keys_to "$window" Escape
+check "Esc does nothing" until_probe state "refresh=on open=off cancel=on selected=-1 focus=list"
+list_click 200 200 1
+keys_to "$window" Return
+check "a click below the rows gives the list the focus and selects nothing" \
+    until_probe state "refresh=on open=off cancel=on selected=-1 focus=list"
+check "Enter with nothing selected opens nothing" test ! -e "$work/opened"
+list_click 80 $((header + row / 2)) 1
+check "a click on a row selects it and enables Open in browser.." \
+    until_probe state "refresh=on open=on cancel=on selected=0 focus=list"
+keys_to "$window" Return
+check "Enter opens the selected device's web interface" \
+    wait_until 10 opened_is "http://$(lab_device_address 1)/"
+rm -f "$work/opened"
+list_click 80 $((header + row + row / 2)) --repeat 2 --delay 80 1
+check "a double-click opens the row clicked" wait_until 10 opened_is "http://$(lab_device_address 2)/"
+rm -f "$work/opened"
+keys_to "$window" alt+o
+check "Alt+O opens the selected row" wait_until 10 opened_is "http://$(lab_device_address 2)/"
+list_click 80 $((header + row + row / 2)) 1
+for key in Down:2 End:3 Home:0 Left:0 Right:0 w:0 ctrl+a:0 Up:0 Next:3 Prior:0; do
+    keys_to "$window" "${key%%:*}"
+    check "${key%%:*} in the list selects row ${key#*:}" \
+        until_probe state "refresh=on open=on cancel=on selected=${key#*:} focus=list"
+done
+
+keys_to "$window" Tab
+check "Tab goes from the list to Refresh" until_probe state "refresh=on open=on cancel=on selected=0 focus=refresh"
+keys_to "$window" Tab Tab Tab
+check "then Open in browser.., Cancel and the list again" \
+    until_probe state "refresh=on open=on cancel=on selected=0 focus=list"
+keys_to "$window" Tab Tab
+keys_to "$window" alt+r
+check "Alt+R from Open in browser.. empties the list, greys the button, and leaves Cancel alone" \
+    until_probe state "refresh=on open=off cancel=on selected=-1 focus=refresh"
+check "and the devices answer again" until_probe rows 1000 "$everyone"
+keys_to "$window" Tab
+keys_to "$window" r
+check "the plain letter R, away from the list, searches again" \
+    wait_until 10 test "$(requests_seen)" = "dev1=3 dev2=3 dev3=3 dev4=3 "
+list_click 80 $((header + row / 2)) 1
+keys_to "$window" r
+sleep 1
+check "in the list a typed R is no accelerator" \
+    test "$(requests_seen)" = "dev1=3 dev2=3 dev3=3 dev4=3 "
+check "Cancel ends the program with status 0" program_ends keys_to "$window" alt+c
+
+start_windows_program
+window=$(wait_visible 'WrenGate Discovery')
+check "Alt+F4 ends the program with status 0" program_ends keys_to "$window" alt+F4
+start_windows_program
+window=$(wait_visible 'WrenGate Discovery')
+read -r X Y W _ < <(outer_geometry "$window")
+shot wine-frame root
+check "the title bar's Close ends the program with status 0" \
+    program_ends desk xdotool mousemove $((X + W - 12)) $((Y + 10)) click 1
+
+# A larger scale: the layout follows the dots per inch.
+wine_desk reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null
+start_windows_program
+window=$(wait_visible 'WrenGate Discovery')
+check "at 192 dpi the window is twice as large" until_probe size 900x600+190+212
+check "and lists every device" until_probe rows 0 4
+shot wine-window-192dpi "$window"
+check "and ends cleanly" program_ends keys_to "$window" alt+c
+wine_desk reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null
+
+# Loopback only: nothing can carry the request.
+lab_unplug
+start_windows_program
+box=$(wait_visible 'WrenGate Discovery')
+check "with no route the error box comes first, with the stop icon and the socket error" \
+    until_probe box "WrenGate Discovery	Socket Error # 10051|Network is unreachable."
+shot wine-no-route root
+check "the box shows the stop icon, a red disc" test "$(red_pixels "$box")" -gt 200
+probe close-box
+check "then the window, with an empty list" until_probe rows 0 0
+window=$(wait_visible 'WrenGate Discovery')
+check "which ends cleanly" program_ends keys_to "$window" alt+c
+lab_plug
+
+checks_summary
