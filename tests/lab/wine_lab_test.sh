@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # The Windows programs under Wine in the lab: wgfind.exe on the desk host finds three Linux
-# simulators, reports a missing route with the Winsock error, and wgsim.exe answers a Linux
-# wgfind. Each host gets a Wine prefix of its own, so that Wine's server, which owns the
+# simulators, also without a default route, reports adapters that are all down with the Winsock
+# error, and wgsim.exe answers a Linux wgfind. Each host gets a Wine prefix of its own, so that Wine's server, which owns the
 # sockets, runs inside that host's namespace.
 set -u
 windows_tools=$1 linux_tools=$2
@@ -49,15 +49,19 @@ check "its JSON lines are valid, the interface Windows does not tell is null" \
     test "$(jq -r '.interface' "$work/found.json" | sort -u)" = null
 
 on desk "$windows_tools/wgfind.exe" --diagnose >"$work/diagnose.out"
-check "--diagnose says the request goes once, where the routes lead" \
-    grep -q '^This system sends each request once, where its routes lead\.' "$work/diagnose.out"
+check "--diagnose plans one request into each subnet, through its adapter" \
+    grep -qx "  ${LAB_SUBNETS[0]}.0/24 through eth0 from ${LAB_SUBNETS[0]}.1" <(tr -d '\r' <"$work/diagnose.out")
 
 lab_route_down
-on desk "$windows_tools/wgfind.exe" --timeout 1 >/dev/null 2>"$work/noroute.err"
-check "without a route wgfind.exe fails with status 2" test $? = 2
-check "with the Winsock error for an unreachable network" grep -q "Socket Error # 10051" "$work/noroute.err"
-check "and its description, on the same line" grep -q "10051 Network is unreachable." "$work/noroute.err"
-lab_route_up
+on desk "$windows_tools/wgfind.exe" --timeout 1 >"$work/noroute.out"
+check "without a default route the request still leaves through the adapter" \
+    test "$(grep -c 'WrenGate v' "$work/noroute.out")" = 3
+lab_unplug
+on desk "$windows_tools/wgfind.exe" --timeout 1 >/dev/null 2>"$work/unplugged.err"
+check "with every adapter down wgfind.exe fails with status 2" test $? = 2
+check "with the Winsock error for an unreachable network" grep -q "Socket Error # 10051" "$work/unplugged.err"
+check "and its description, on the same line" grep -q "10051 Network is unreachable." "$work/unplugged.err"
+lab_plug
 
 on dev4 "$windows_tools/wgsim.exe" --device-version 4.3.2.1 >"$work/dev4.log" 2>&1 &
 LAB_PIDS+=($!)
