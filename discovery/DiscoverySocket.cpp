@@ -117,6 +117,7 @@ void TDiscoverySocket::Listen() {
             continue;
         try {
             const auto received = parts.Socket->ReceiveFrom(buffer);
+            parts.Waiter->Received(received.has_value());
             if (!received)
                 continue;
             const std::span payload(buffer.data(), received->Size);

@@ -80,6 +80,9 @@ public:
 
     TResult Wait(std::chrono::milliseconds timeout);
     void Wake();
+    // Whether the receive after the last Readable took a datagram: then more may be waiting,
+    // and where the wait costs the most, the next one ends at once without asking the system.
+    void Received(bool datagram);
 
 private:
     NativeSocket Socket;
@@ -88,6 +91,7 @@ private:
 
     WSAEVENT SocketEvent = WSA_INVALID_EVENT;
     WSAEVENT WakeEvent = WSA_INVALID_EVENT;
+    bool MoreMayWait = false;
 #else
     int WakePipe[2] = {-1, -1};
 #endif

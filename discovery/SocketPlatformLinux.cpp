@@ -161,6 +161,9 @@ TSocketWaiter::TResult TSocketWaiter::Wait(std::chrono::milliseconds timeout) {
     return TResult::TimedOut;
 }
 
+// poll costs little here, and the socket blocks: every receive is waited for.
+void TSocketWaiter::Received(bool) {}
+
 void TSocketWaiter::Wake() {
     const char signal = 1;
     [[maybe_unused]] const ssize_t written = ::write(WakePipe[1], &signal, 1);

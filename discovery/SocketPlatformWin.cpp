@@ -201,6 +201,10 @@ void TSocketWaiter::Release() {
 }
 
 TSocketWaiter::TResult TSocketWaiter::Wait(std::chrono::milliseconds timeout) {
+    // The socket does not block once events are selected for it: a receive from an empty one
+    // fails at once, and the wait after that asks the system again.
+    if (MoreMayWait)
+        return TResult::Readable;
     const WSAEVENT events[2] = {WakeEvent, SocketEvent};
     const DWORD which =
         WSAWaitForMultipleEvents(2, events, FALSE, static_cast<DWORD>(timeout.count()), FALSE);
@@ -216,6 +220,10 @@ TSocketWaiter::TResult TSocketWaiter::Wait(std::chrono::milliseconds timeout) {
 
 void TSocketWaiter::Wake() {
     WSASetEvent(WakeEvent);
+}
+
+void TSocketWaiter::Received(bool datagram) {
+    MoreMayWait = datagram;
 }
 
 } // namespace platform
