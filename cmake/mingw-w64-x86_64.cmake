@@ -10,6 +10,9 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# Static, so that the programs need nothing from the compiler's runtime next to them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# Static, so that the programs need nothing from the compiler's runtime next to them; no link
+# time in the header, so that one commit builds the same bytes; no symbols, which only a
+# debugger wants.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)

@@ -176,16 +176,21 @@ start_windows_program
 window=$(wait_visible 'WrenGate Discovery')
 until_probe rows 0 4 >/dev/null
 list_click 80 $((header + row / 2)) 1
-check "a key pressed during the flood is answered" \
-    wait_until 30 eval 'keys_to "$window" End; [ "$(probe state | sed -n "s/.*selected=\([0-9]*\).*/\1/p")" -gt 10 ]'
+# end_selects_beyond ROW: End, and the row it selects lies beyond ROW.
+end_selects_beyond() {
+    keys_to "$window" End
+    [ "$(probe state | sed -n 's/.*selected=\([0-9]*\).*/\1/p')" -gt "$1" ]
+}
+check "a key pressed during the flood is answered" wait_until 30 end_selects_beyond 10
 rows_grow() { [ "$(rows_count)" -ge "$1" ]; }
 check "every one of the 100,004 answers becomes a row" wait_until 150 rows_grow 100004
 echo "   $(rows_count) rows; dev5: $(tail -n 2 "$work/dev5.log" | tr "\n" " ")"
 memory=$(desk ps -o rss= -C WGDiscover.exe | head -n 1)
 echo "   the program holds $((memory / 1024)) MiB"
 check "its memory stays bounded (under 200 MiB)" test "$memory" -lt $((200 * 1024))
+keys_to "$window" End Up
 check "End, then Up, select the last row but one" \
-    eval 'keys_to "$window" End Up; until_probe state "refresh=on open=on cancel=on selected=100002 focus=list"'
+    until_probe state "refresh=on open=on cancel=on selected=100002 focus=list"
 check "and the program still ends cleanly" program_ends keys_to "$window" alt+c
 
 checks_summary

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+# Makes the Windows installer and the portable zip from the built programs, the same bytes from
+# the same commit: every file dated SOURCE_DATE_EPOCH (the last commit's time when unset).
+# Usage: build_packages.sh SOURCE_DIR VERSION OUT_DIR PROGRAM.exe...
+set -euo pipefail
+top=$1 version=$2 out=$3
+shift 3
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%ct 2>/dev/null || echo 0)}
+export TZ=UTC LC_ALL=C.UTF-8
+name=WrenGateDiscovery-$version-windows-x64
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+mkdir -p "$stage/$name" "$out"
+cp "$@" "$stage/$name/"
+# Windows' own editors want CRLF line ends.
+sed 's/$/\r/' "$top/LICENSES/MIT.txt" >"$stage/$name/LICENSE.txt"
+sed 's/$/\r/' "$top/packaging/windows/README.txt" >"$stage/$name/README.txt"
+cp "$top/resources/wrengate-discovery.ico" "$stage/"
+find "$stage" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
+
+rm -f "$out/$name.zip"
+(cd "$stage" && find "$name" -type f | sort | zip -q -X -D "$out/$name.zip" -@)
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage/$name" -DICON="$stage/wrengate-discovery.ico" \
+    -DOUTFILE="$out/$name-setup.exe" "$top/packaging/windows/WGDiscover.nsi" >/dev/null

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+# The Windows installer and zip as a user gets them, under Wine: made again to the same bytes,
+# installed silently for the user and for all users, the programs run from where they went, and
+# uninstalled silently without a trace. The programs run in a network namespace of the test's
+# own, with nothing but a loopback adapter, so that nothing they might send leaves.
+# Usage: windows_packages_test.sh SOURCE_DIR PACKAGES_DIR VERSION PROGRAM.exe...
+set -u
+top=$1 packages=$2 version=$3
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || { echo "SKIP: Wine is not installed"; exit 77; }
+if [ -z "${WG_OWN_NETWORK:-}" ]; then
+    unshare --net true 2>/dev/null || { echo "SKIP: no network namespace can be made here"; exit 77; }
+    exec unshare --net env WG_OWN_NETWORK=1 bash "$0" "$@"
+fi
+# shellcheck source=tests/lab/checks.sh
+source "$top/tests/lab/checks.sh"
+name=WrenGateDiscovery-$version-windows-x64
+work=$(mktemp -d)
+export WINEPREFIX=$work/wine WINEDEBUG=-all
+trap '/usr/lib/wine/wineserver64 -k 2>/dev/null; rm -rf "$work"' EXIT
+
+bash "$top/packaging/windows/build_packages.sh" "$top" "$version" "$work/again" "${@:4}"
+check "the installer is made again to the same bytes" cmp "$packages/$name-setup.exe" "$work/again/$name-setup.exe"
+check "and so is the zip" cmp "$packages/$name.zip" "$work/again/$name.zip"
+check "the zip holds the programs, the licence and the README" test "$(unzip -Z1 "$packages/$name.zip")" = \
+    "$(printf "$name/%s\n" LICENSE.txt README.txt WGDiscover.exe wgfind.exe wgsim.exe)"
+
+"$wine" wineboot --init >/dev/null 2>&1
+run() { "$wine" "$@" 2>/dev/null | tr -d '\r'; }
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\WrenGateDiscovery'
+c=$WINEPREFIX/drive_c
+user_dir="$c/users/$(id -un)/AppData/Local/Programs/WrenGate Discovery"
+user_menu="$c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/WrenGate Discovery.lnk"
+all_dir="$c/Program Files/WrenGate Discovery"
+all_menu="$c/ProgramData/Microsoft/Windows/Start Menu/Programs/WrenGate Discovery.lnk"
+files() { (cd "$1" 2>/dev/null && find . -type f | sort | tr '\n' ' '); }
+installed="./LICENSE.txt ./README.txt ./Uninstall.exe ./WGDiscover.exe ./wgfind.exe ./wgsim.exe "
+value() { run reg query "$1" /v "$2" | sed -n "s/.*$2 *REG_[A-Z]* *//p"; }
+
+# An installer started under Wine returns at once; the uninstaller even runs from a copy of
+# itself. Wine's server ends once every program it ran has.
+wine_quiet() { "$wine" "$@" >/dev/null 2>&1; /usr/lib/wine/wineserver64 -w; }
+
+wine_quiet "$packages/$name-setup.exe" /S
+check "/S installs for the user, every file" test "$(files "$user_dir")" = "$installed"
+check "with a Start-menu entry" test -f "$user_menu"
+check "Apps & features lists it with its name, version and publisher" \
+    test "$(value "$key" DisplayName)|$(value "$key" DisplayVersion)|$(value "$key" Publisher)" = \
+    "WrenGate Discovery|$version|WrenGate Discovery developers"
+check "wgfind.exe runs from where it went" \
+    grep -q "^wgfind $version" <(run "$user_dir/wgfind.exe" --version)
+check "so does wgsim.exe" grep -q "^wgsim $version" <(run "$user_dir/wgsim.exe" --version)
+# uninstall KEY: runs the quiet uninstall that Apps & features has for the entry.
+uninstall() {
+    local quiet program
+    quiet=$(value "$1" QuietUninstallString)
+    program=${quiet#\"}
+    program=$(run winepath -u "${program%%\"*}")
+    # shellcheck disable=SC2086 # the options as Windows splits them: words without quotes
+    wine_quiet "$program" ${quiet#\"*\" }
+}
+uninstall "$key"
+check "its quiet uninstall removes every file" test ! -e "$user_dir"
+check "the Start-menu entry" test ! -e "$user_menu"
+check "and the Apps & features entry" test -z "$(value "$key" DisplayName)"
+
+wine_quiet "$packages/$name-setup.exe" /S /AllUsers
+check "/S /AllUsers installs in Program Files" test "$(files "$all_dir")" = "$installed"
+check "with a Start-menu entry for everyone" test -f "$all_menu"
+check "listed for all users" test "$(value "${key/HKCU/HKLM}" DisplayVersion)" = "$version"
+uninstall "${key/HKCU/HKLM}"
+check "and uninstalled without a trace" \
+    test ! -e "$all_dir" -a ! -e "$all_menu" -a -z "$(value "${key/HKCU/HKLM}" DisplayName)"
+checks_summary
