@@ -38,12 +38,13 @@ start_windows_program() {
     pid=$!
     LAB_PIDS+=("$pid")
 }
-# wait_until SECONDS COMMAND...: true once COMMAND is, false when SECONDS have passed first.
+# wait_until SECONDS COMMAND...: true once COMMAND is, false when SECONDS have passed first;
+# it looks every WAIT_STEP seconds (0.2 unless set).
 wait_until() {
     local until=$((SECONDS + $1))
     until "${@:2}"; do
         [ "$SECONDS" -lt "$until" ] || return 1
-        sleep 0.2
+        sleep "${WAIT_STEP:-0.2}"
     done
 }
 probe_says() { [ "$(probe "${@:1:$#-1}")" = "${*: -1}" ]; }
@@ -87,6 +88,9 @@ check "Open in browser.. is greyed out with nothing selected, the list has the f
 row=40 header=21
 list_click() { desk xdotool mousemove --window "$window" "$1" "$2" click "${@:3}"; }
 shot wine-window-96dpi "$window"
+# The houses in the list, not the blue of the Refresh button's picture below it.
+houses_in_list() { houses | awk '$2 < 220' | wc -l; }
+check "every row shows the house" test "$(houses_in_list)" = 4
 
 keys_to "$window" Escape
 check "Esc does nothing" until_probe state "refresh=on open=off cancel=on selected=-1 focus=list"
@@ -183,7 +187,8 @@ end_selects_beyond() {
 }
 check "a key pressed during the flood is answered" wait_until 30 end_selects_beyond 10
 rows_grow() { [ "$(rows_count)" -ge "$1" ]; }
-check "every one of the 100,004 answers becomes a row" wait_until 150 rows_grow 100004
+# Each look starts a Windows program, which costs Wine more than a thousand answers do.
+WAIT_STEP=5 check "every one of the 100,004 answers becomes a row" wait_until 150 rows_grow 100004
 echo "   $(rows_count) rows; dev5: $(tail -n 2 "$work/dev5.log" | tr "\n" " ")"
 memory=$(desk ps -o rss= -C WGDiscover.exe | head -n 1)
 echo "   the program holds $((memory / 1024)) MiB"

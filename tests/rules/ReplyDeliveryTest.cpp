@@ -73,8 +73,9 @@ TEST_F(ReplyDeliveryTest, OnceBehindDeliveriesAreADisplayFrameApart) {
     std::size_t several = 0;
     const auto deadline = TClock::now() + 10s;
     while (several < 2 && TClock::now() < deadline) {
+        const int woken = Wakes;
         Answer(50);
-        WaitForWake(Wakes + 1);
+        WaitForWake(woken + 1);
         std::this_thread::sleep_for(50ms);
         now += 1s;
         several = Delivery.Take(now).Replies.size();
