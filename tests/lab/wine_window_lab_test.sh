@@ -141,6 +141,24 @@ check "Cancel ends the program with status 0" program_ends keys_to "$window" alt
 
 start_windows_program
 window=$(wait_visible 'WrenGate Discovery')
+desk xdotool windowsize "$window" 300 200
+sleep 1
+check "the window cannot be made smaller than 450 x 300" until_probe size 450x300+415+362
+desk xdotool windowsize --sync "$window" 600 400
+# version_takes_the_rest: "Host" as at start, "Version" all the list's width beyond it, and the
+# list wider than at start.
+version_takes_the_rest() {
+    [[ "$(probe columns)" =~ ^host=144\ version=([0-9]+)\ client=([0-9]+)$ ]] &&
+        [ $((BASH_REMATCH[1] + 144)) = "${BASH_REMATCH[2]}" ] && [ "${BASH_REMATCH[2]}" -gt 500 ]
+}
+check "a larger window widens Version alone and keeps Host" wait_until 10 version_takes_the_rest
+# Last: openbox takes the window for maximised after the double-click, although it stays as it
+# was, and resizes it no more.
+read -r X Y W _ < <(outer_geometry "$window")
+size=$(probe size)
+desk xdotool mousemove $((X + W / 2)) $((Y + 8)) click --repeat 2 --delay 80 1
+sleep 1
+check "nor maximised, also by a double-click on its title" until_probe size "$size"
 check "Alt+F4 ends the program with status 0" program_ends keys_to "$window" alt+F4
 start_windows_program
 window=$(wait_visible 'WrenGate Discovery')
