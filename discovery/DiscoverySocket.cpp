@@ -38,10 +38,6 @@ TDiscoverySocket::~TDiscoverySocket() {
     Close();
 }
 
-bool TDiscoverySocket::IsOpen() const {
-    return Parts->Socket.has_value();
-}
-
 void TDiscoverySocket::Open() {
     TListener& parts = *Parts;
     try {

@@ -45,8 +45,6 @@ public:
     void SendRequestTo(const TAddress& device);
     // After Close returns the handler is never called again.
     void Close();
-
-    bool IsOpen() const;
     TEndpoint LocalEndpoint() const { return Local; }
 
 private:

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #ifndef _WIN32
@@ -118,7 +119,8 @@ TEST_F(DiscoverySocketTest, CloseWhileIdleIsPrompt) {
     const auto started = std::chrono::steady_clock::now();
     Discovery.Close();
     const auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_FALSE(Discovery.IsOpen());
+    // A closed socket sends nothing.
+    EXPECT_THROW(Discovery.SendRequestTo({127, 0, 0, 1}), std::logic_error);
     EXPECT_LT(took, 900ms);
     std::cout << "close while idle took " << std::chrono::duration<double, std::milli>(took).count()
               << " ms\n";
@@ -187,7 +189,7 @@ TEST(DiscoverySocketOpen, NoFreeDescriptorGivesCannotAllocate) {
     } catch (...) {
     }
     EXPECT_EQ(socketError, "Cannot allocate socket.");
-    EXPECT_FALSE(discovery.IsOpen());
+    EXPECT_THROW(discovery.SendRequestTo({127, 0, 0, 1}), std::logic_error);
 }
 #endif
 
