@@ -17,3 +17,7 @@ echo "=== request burst (network lab)"
 tests/bench/request_burst_benchmark.sh build/bench 5
 echo "=== start and close (network lab, Xvfb)"
 tests/bench/start_close_benchmark.sh build/bench 10
+echo "=== the Windows window's start under Wine (network lab, Xvfb)"
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+tests/bench/wine_start_benchmark.sh build/windows 10

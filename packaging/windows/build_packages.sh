@@ -2,12 +2,13 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # Makes the Windows installer and the portable zip from the built programs, the same bytes from
-# the same commit: every file dated SOURCE_DATE_EPOCH (the last commit's time when unset).
-# Usage: build_packages.sh SOURCE_DIR VERSION OUT_DIR PROGRAM.exe...
+# the same commit: every file dated SOURCE_DATE_EPOCH, or where it is unset, the release's date
+# (debian/changelog's latest entry, as the Debian packages are).
+# Usage: build_packages.sh SOURCE_DIR VERSION RELEASE_DATE OUT_DIR PROGRAM.exe...
 set -euo pipefail
-top=$1 version=$2 out=$3
-shift 3
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%ct 2>/dev/null || echo 0)}
+top=$1 version=$2 release_date=$3 out=$4
+shift 4
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date -u -d "$release_date" +%s)}
 export TZ=UTC LC_ALL=C.UTF-8
 name=WrenGateDiscovery-$version-windows-x64
 stage=$(mktemp -d)

@@ -5,9 +5,9 @@
 # installed silently for the user and for all users, the programs run from where they went, and
 # uninstalled silently without a trace. The programs run in a network namespace of the test's
 # own, with nothing but a loopback adapter, so that nothing they might send leaves.
-# Usage: windows_packages_test.sh SOURCE_DIR PACKAGES_DIR VERSION PROGRAM.exe...
+# Usage: windows_packages_test.sh SOURCE_DIR PACKAGES_DIR VERSION RELEASE_DATE PROGRAM.exe...
 set -u
-top=$1 packages=$2 version=$3
+top=$1 packages=$2 version=$3 release_date=$4
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || { echo "SKIP: Wine is not installed"; exit 77; }
 if [ -z "${WG_OWN_NETWORK:-}" ]; then
@@ -21,7 +21,7 @@ work=$(mktemp -d)
 export WINEPREFIX=$work/wine WINEDEBUG=-all
 trap '/usr/lib/wine/wineserver64 -k 2>/dev/null; rm -rf "$work"' EXIT
 
-bash "$top/packaging/windows/build_packages.sh" "$top" "$version" "$work/again" "${@:4}"
+bash "$top/packaging/windows/build_packages.sh" "$top" "$version" "$release_date" "$work/again" "${@:5}"
 check "the installer is made again to the same bytes" cmp "$packages/$name-setup.exe" "$work/again/$name-setup.exe"
 check "and so is the zip" cmp "$packages/$name.zip" "$work/again/$name.zip"
 check "the zip holds the programs, the licence and the README" test "$(unzip -Z1 "$packages/$name.zip")" = \
