@@ -20,4 +20,4 @@ tests/bench/start_close_benchmark.sh build/bench 10
 echo "=== the Windows window's start under Wine (network lab, Xvfb)"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
-tests/bench/wine_start_benchmark.sh build/windows 10
+tests/bench/wine_start_benchmark.sh build/windows 10 build/bench/tools/wgsim

@@ -7,6 +7,7 @@
 //   window_probe columns         the list's column widths and client width, in pixels
 //   window_probe box             the open message box: "CAPTION<TAB>TEXT", a line break as "|"
 //   window_probe close-box       presses the open message box's OK button
+//   window_probe key-ms up|end   how long the list takes to handle Up or End, in milliseconds
 //   window_probe size            the window's outer size and place: WxH+X+Y
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -188,6 +189,21 @@ int Size() {
     return 0;
 }
 
+int KeyMilliseconds(const std::string& key) {
+    HWND list = Child(MainWindow(), HostList);
+    if (!list)
+        return 2;
+    LARGE_INTEGER frequency, before, after;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&before);
+    // Sent, not posted: it returns once the list has handled the key.
+    SendMessageW(list, WM_KEYDOWN, key == "end" ? VK_END : VK_UP, 0);
+    QueryPerformanceCounter(&after);
+    std::printf("%.1f\n", 1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
+                              static_cast<double>(frequency.QuadPart));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -204,9 +220,11 @@ int main(int argc, char** argv) {
         return Box();
     if (command == "close-box")
         return CloseBox();
+    if (command == "key-ms" && argc > 2)
+        return KeyMilliseconds(argv[2]);
     if (command == "size")
         return Size();
-    std::fprintf(stderr,
-                 "usage: window_probe rows [MOST] | state | columns | box | close-box | size\n");
+    std::fprintf(stderr, "usage: window_probe rows [MOST] | state | columns | box | close-box | "
+                         "key-ms up|end | size\n");
     return 2;
 }
