@@ -80,8 +80,8 @@ void TWrenGateDiscoveryDialog::CreateComponents(const wg::TEndpoint& requestDest
 }
 
 void TWrenGateDiscoveryDialog::BindComponents() {
-    BindButtonToCommand(btnRefresh, actRefresh);
-    BindButtonToCommand(btnOK, actConnect);
+    BindButtonToCommand(btnRefresh, actRefresh, VTS);
+    BindButtonToCommand(btnOK, actConnect, VTS);
     connect(actRefresh, &QAction::triggered, this,
             [this] { Guarded([this] { actRefreshExecute(); }); });
     connect(actConnect, &QAction::triggered, this,

@@ -218,6 +218,32 @@ private slots:
         QTRY_COMPARE(Opener->Urls(), QList<QUrl>{AddressOfRow(1)});
     }
 
+    void refreshFromTheFocusedOpenButtonLeavesTheFocusInTheList_data() {
+        QTest::addColumn<TAction>("refresh");
+        QTest::newRow("Alt+R") << TAction([](TDialog& dialog) {
+            QTest::keyClick(Parts(dialog).btnOK, Qt::Key_R, Qt::AltModifier);
+        });
+        QTest::newRow("plain R") << TAction(
+            [](TDialog& dialog) { QTest::keyClick(Parts(dialog).btnOK, Qt::Key_R); });
+    }
+
+    // The emptied list disables the focused button; the next control in the tab order is Cancel,
+    // where the user's next Enter would end the program.
+    void refreshFromTheFocusedOpenButtonLeavesTheFocusInTheList() {
+        QFETCH(TAction, refresh);
+        FindDevices();
+        ClickRow(1);
+        QVERIFY(ConnectBecomes(true));
+        Parts(*Dialog).btnOK->setFocus();
+        QVERIFY(Parts(*Dialog).btnOK->hasFocus());
+        refresh(*Dialog);
+        // A mnemonic animates the press, and clicks a moment later.
+        QTRY_COMPARE(Parts(*Dialog).EntryList->rowCount(), 0);
+        QVERIFY(Peer.Receive());
+        QVERIFY(ConnectBecomes(false));
+        QCOMPARE(QApplication::focusWidget(), Parts(*Dialog).VTS);
+    }
+
     void lettersAreIgnoredWhileTheListHasTheFocus() {
         FindDevices();
         ClickRow(0);
