@@ -16,7 +16,6 @@ namespace wg {
 
 namespace {
 
-constexpr std::size_t ReceiveBufferSize = 8192;
 constexpr std::chrono::milliseconds ListenerWait{1000};
 
 } // namespace
@@ -42,6 +41,7 @@ void TDiscoverySocket::Open() {
     TListener& parts = *Parts;
     try {
         parts.Socket.emplace();
+        Queue = parts.Socket->EnlargeReceiveQueue(ReceiveQueueAsked);
         parts.Socket->Bind(TEndpoint{{0, 0, 0, 0}, Options.LocalPort});
         Local = parts.Socket->LocalEndpoint();
         parts.Waiter.emplace(parts.Socket->Native());
@@ -82,6 +82,12 @@ void TDiscoverySocket::SendRequestTo(const TAddress& device) {
     OpenSocket().SendTo(DiscoveryRequest, {device, DiscoveryPort});
 }
 
+std::optional<std::uint64_t> TDiscoverySocket::DroppedDatagrams() const {
+    if (!Parts->Socket)
+        return std::nullopt;
+    return Parts->Socket->DroppedDatagrams();
+}
+
 void TDiscoverySocket::Close() {
     TListener& parts = *Parts;
     {
@@ -103,7 +109,8 @@ void TDiscoverySocket::Close() {
 
 void TDiscoverySocket::Listen() {
     TListener& parts = *Parts;
-    std::vector<std::byte> buffer(ReceiveBufferSize);
+    // Only a datagram of a reply's size can be one; a longer one is dropped whole.
+    TReceiveBatch batch(DiscoveryReplySize);
     for (;;) {
         const auto woke = parts.Waiter->Wait(ListenerWait);
         std::lock_guard guard(parts.Lock);
@@ -111,16 +118,14 @@ void TDiscoverySocket::Listen() {
             return;
         if (woke != platform::TSocketWaiter::TResult::Readable)
             continue;
-        try {
-            const auto received = parts.Socket->ReceiveFrom(buffer);
-            parts.Waiter->Received(received.has_value());
-            if (!received)
+        parts.Socket->ReceiveWaiting(batch);
+        parts.Waiter->Received(batch.Size() > 0);
+        for (std::size_t i = 0; i < batch.Size(); ++i) {
+            const auto payload = batch.Payload(i);
+            if (!payload)
                 continue;
-            const std::span payload(buffer.data(), received->Size);
-            if (const std::optional<TVersion> version = ReplyVersion(payload))
-                OnReply({received->Sender.Address, *version}, received->Interface);
-        } catch (...) {
-            // A listener error only costs the datagram in hand; nothing is ever reported.
+            if (const std::optional<TVersion> version = ReplyVersion(*payload))
+                OnReply({batch.Sender(i).Address, *version}, batch.Interface(i));
         }
     }
 }

@@ -6,11 +6,18 @@
 #include "Endpoint.h"
 #include "LimitedBroadcast.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace wg {
+
+// The receive queue the socket asks for: room for tens of thousands of answers that arrive at
+// once, where the system's usual queue holds a few hundred and drops the rest.
+inline constexpr std::size_t ReceiveQueueAsked = 4 << 20;
 
 struct TDiscoveryOptions {
     // The limited broadcast; tests point it elsewhere.
@@ -22,7 +29,8 @@ struct TDiscoveryOptions {
 };
 
 // The discovery exchange's socket: the request leaves from it and the replies come back to it,
-// where a listener thread decodes them. Errors on the listener thread are dropped.
+// where a listener thread decodes them, all that wait at each wake-up. A failed receive is
+// dropped; a fault of the reply handler is not.
 class TDiscoverySocket {
 public:
     // Runs on the listener thread, once per accepted reply, in receive order, with the index of
@@ -46,6 +54,11 @@ public:
     // After Close returns the handler is never called again.
     void Close();
     TEndpoint LocalEndpoint() const { return Local; }
+    // The receive queue the system granted, as it counts it.
+    std::size_t ReceiveQueue() const { return Queue; }
+    // The datagrams the system dropped since Open because the receive queue was full; nothing
+    // where the system keeps no count, or once closed.
+    std::optional<std::uint64_t> DroppedDatagrams() const;
 
 private:
     // The socket, its waiter and the listener thread: the platform's parts, which only the
@@ -61,6 +74,7 @@ private:
     TReplyHandler OnReply;
     TDiscoveryOptions Options;
     TEndpoint Local;
+    std::size_t Queue = 0;
     std::unique_ptr<TListener> Parts;
 };
 

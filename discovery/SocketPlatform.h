@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 
@@ -67,6 +68,35 @@ long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const
 // buffer (then it is dropped whole).
 std::optional<std::size_t> ReceiveDatagram(NativeSocket socket, std::span<std::byte> buffer,
                                            sockaddr_in& from, TArrival& arrival);
+
+// One datagram of a batch, received into its own slot of the batch's buffer: its length, or
+// nothing when it was longer than the slot (then it is dropped whole).
+struct TBatchDatagram {
+    std::optional<std::size_t> Size;
+    sockaddr_in From{};
+    TArrival Arrival;
+};
+
+// The most datagrams one ReceiveDatagrams call takes.
+inline constexpr std::size_t MostInBatch = 64;
+
+// Takes the datagrams that are waiting, without waiting for more: the i-th into slot i of
+// `slots` (slots.size() / MostInBatch bytes each) and taken[i]. How many were taken; 0 when the
+// receive failed.
+std::size_t ReceiveDatagrams(NativeSocket socket, std::span<std::byte> slots,
+                             std::span<TBatchDatagram, MostInBatch> taken);
+
+// Asks the system to queue up to `bytes` of arrived datagrams for the socket, past the cap it
+// sets for ordinary programs where this process may. What the socket then holds, as the system
+// counts it (Linux counts each datagram's bookkeeping too, and reports twice what was granted).
+std::size_t EnlargeReceiveQueue(NativeSocket socket, std::size_t bytes);
+
+// The largest receive queue an ordinary program may ask for, where the system has such a cap.
+std::optional<std::size_t> ReceiveQueueCap();
+
+// How many arrived datagrams the system dropped for the socket since it was opened, because its
+// receive queue was full; nothing where the system does not count them.
+std::optional<std::uint64_t> DroppedDatagrams(NativeSocket socket);
 
 // Waits for a socket to become readable; another thread can end the wait at once with Wake.
 class TSocketWaiter {

@@ -3,9 +3,12 @@
 #include "SocketError.h"
 #include "SocketPlatform.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <linux/sock_diag.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -112,6 +115,25 @@ long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const
     return ::sendmsg(socket, &message, 0);
 }
 
+namespace {
+
+// Where the system said a datagram arrived, from its control messages.
+TArrival ArrivalOf(msghdr& message) {
+    TArrival arrival;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header;
+         header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
+            in_pktinfo info{};
+            std::memcpy(&info, CMSG_DATA(header), sizeof info);
+            arrival.Interface = static_cast<unsigned>(info.ipi_ifindex);
+            arrival.Destination = info.ipi_addr;
+        }
+    }
+    return arrival;
+}
+
+} // namespace
+
 std::optional<std::size_t> ReceiveDatagram(NativeSocket socket, std::span<std::byte> buffer,
                                            sockaddr_in& from, TArrival& arrival) {
     iovec data{buffer.data(), buffer.size()};
@@ -127,17 +149,66 @@ std::optional<std::size_t> ReceiveDatagram(NativeSocket socket, std::span<std::b
     const ssize_t received = ::recvmsg(socket, &message, MSG_TRUNC);
     if (received < 0 || static_cast<std::size_t>(received) > buffer.size())
         return std::nullopt;
-    arrival = {};
-    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header;
-         header = CMSG_NXTHDR(&message, header)) {
-        if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
-            in_pktinfo info{};
-            std::memcpy(&info, CMSG_DATA(header), sizeof info);
-            arrival.Interface = static_cast<unsigned>(info.ipi_ifindex);
-            arrival.Destination = info.ipi_addr;
-        }
+    arrival = ArrivalOf(message);
+    return static_cast<std::size_t>(received);
+}
+
+std::size_t ReceiveDatagrams(NativeSocket socket, std::span<std::byte> slots,
+                             std::span<TBatchDatagram, MostInBatch> taken) {
+    using TControl = std::array<char, CMSG_SPACE(sizeof(in_pktinfo))>;
+    const std::size_t slotSize = slots.size() / MostInBatch;
+    std::array<mmsghdr, MostInBatch> messages{};
+    std::array<iovec, MostInBatch> data{};
+    alignas(cmsghdr) std::array<TControl, MostInBatch> controls{};
+    for (std::size_t i = 0; i < MostInBatch; ++i) {
+        data[i] = {slots.data() + i * slotSize, slotSize};
+        msghdr& message = messages[i].msg_hdr;
+        message.msg_name = &taken[i].From;
+        message.msg_namelen = sizeof taken[i].From;
+        message.msg_iov = &data[i];
+        message.msg_iovlen = 1;
+        message.msg_control = controls[i].data();
+        message.msg_controllen = controls[i].size();
+    }
+    const int received = ::recvmmsg(socket, messages.data(), MostInBatch, MSG_DONTWAIT, nullptr);
+    if (received <= 0)
+        return 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(received); ++i) {
+        msghdr& message = messages[i].msg_hdr;
+        taken[i].Size = (message.msg_flags & MSG_TRUNC) != 0
+                            ? std::nullopt
+                            : std::optional<std::size_t>(messages[i].msg_len);
+        taken[i].Arrival = ArrivalOf(message);
     }
     return static_cast<std::size_t>(received);
+}
+
+std::size_t EnlargeReceiveQueue(NativeSocket socket, std::size_t bytes) {
+    const int asked = static_cast<int>(bytes);
+    // Only a process that may administer the network goes past the cap; any other gets the cap.
+    if (::setsockopt(socket, SOL_SOCKET, SO_RCVBUFFORCE, &asked, sizeof asked) != 0)
+        ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &asked, sizeof asked);
+    int held = 0;
+    socklen_t length = sizeof held;
+    ::getsockopt(socket, SOL_SOCKET, SO_RCVBUF, &held, &length);
+    return static_cast<std::size_t>(held);
+}
+
+std::optional<std::size_t> ReceiveQueueCap() {
+    std::ifstream file("/proc/sys/net/core/rmem_max");
+    std::size_t cap = 0;
+    if (file >> cap)
+        return cap;
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> DroppedDatagrams(NativeSocket socket) {
+    std::array<std::uint32_t, SK_MEMINFO_VARS> memory{};
+    socklen_t length = sizeof memory;
+    if (::getsockopt(socket, SOL_SOCKET, SO_MEMINFO, memory.data(), &length) != 0 ||
+        length <= SK_MEMINFO_DROPS * sizeof memory[0])
+        return std::nullopt;
+    return memory[SK_MEMINFO_DROPS];
 }
 
 TSocketWaiter::TSocketWaiter(NativeSocket socket)

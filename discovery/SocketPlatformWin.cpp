@@ -174,6 +174,55 @@ std::optional<std::size_t> ReceiveDatagram(NativeSocket socket, std::span<std::b
     return static_cast<std::size_t>(received);
 }
 
+std::size_t ReceiveDatagrams(NativeSocket socket, std::span<std::byte> slots,
+                             std::span<TBatchDatagram, MostInBatch> taken) {
+    // Winsock has no call that takes several; the socket does not block once events are
+    // selected for it, so this takes what waits one by one.
+    const std::size_t slotSize = slots.size() / MostInBatch;
+    std::size_t count = 0;
+    while (count < MostInBatch) {
+        TBatchDatagram& datagram = taken[count];
+        int fromLength = sizeof datagram.From;
+        const int received =
+            ::recvfrom(socket, reinterpret_cast<char*>(slots.data() + count * slotSize),
+                       static_cast<int>(slotSize), 0, reinterpret_cast<sockaddr*>(&datagram.From),
+                       &fromLength);
+        datagram.Arrival = {};
+        if (received != SOCKET_ERROR) {
+            datagram.Size = static_cast<std::size_t>(received);
+        } else if (const int error = WSAGetLastError();
+                   error == WSAEMSGSIZE || error == WSAECONNRESET) {
+            // An oversize datagram, or a report that an earlier send was refused: nothing to
+            // keep, and more may wait behind it.
+            datagram.Size.reset();
+        } else {
+            break;
+        }
+        ++count;
+    }
+    return count;
+}
+
+std::size_t EnlargeReceiveQueue(NativeSocket socket, std::size_t bytes) {
+    // Windows takes the size as asked.
+    const int asked = static_cast<int>(bytes);
+    ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&asked),
+                 sizeof asked);
+    int held = 0;
+    int length = sizeof held;
+    ::getsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&held), &length);
+    return static_cast<std::size_t>(held);
+}
+
+std::optional<std::size_t> ReceiveQueueCap() {
+    return std::nullopt;
+}
+
+// Windows keeps no count of the datagrams it drops for a socket.
+std::optional<std::uint64_t> DroppedDatagrams(NativeSocket) {
+    return std::nullopt;
+}
+
 TSocketWaiter::TSocketWaiter(NativeSocket socket)
     : Socket(socket) {
     SocketEvent = WSACreateEvent();

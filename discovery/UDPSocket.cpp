@@ -27,6 +27,26 @@ TEndpoint FromSockaddr(const sockaddr_in& address) {
 
 } // namespace
 
+TReceiveBatch::TReceiveBatch(std::size_t largest)
+    : Largest(largest)
+    // One byte more than the largest, so that the system can tell a longer datagram.
+    , Slots((largest + 1) * platform::MostInBatch) {}
+
+std::optional<std::span<const std::byte>> TReceiveBatch::Payload(std::size_t i) const {
+    const std::optional<std::size_t>& size = Taken[i].Size;
+    if (!size || *size > Largest)
+        return std::nullopt;
+    return std::span(Slots.data() + i * (Largest + 1), *size);
+}
+
+TEndpoint TReceiveBatch::Sender(std::size_t i) const {
+    return FromSockaddr(Taken[i].From);
+}
+
+unsigned TReceiveBatch::Interface(std::size_t i) const {
+    return Taken[i].Arrival.Interface;
+}
+
 TUDPSocket::TUDPSocket() {
     platform::EnsureSocketLibrary();
     Socket = platform::OpenDatagramSocket();
@@ -106,6 +126,18 @@ std::optional<TUDPSocket::TReceived> TUDPSocket::ReceiveFrom(std::span<std::byte
     destination.sin_addr = arrival.Destination;
     return TReceived{*size, FromSockaddr(from), arrival.Interface,
                      FromSockaddr(destination).Address};
+}
+
+void TUDPSocket::ReceiveWaiting(TReceiveBatch& batch) {
+    batch.Count = platform::ReceiveDatagrams(Socket, batch.Slots, batch.Taken);
+}
+
+std::size_t TUDPSocket::EnlargeReceiveQueue(std::size_t bytes) {
+    return platform::EnlargeReceiveQueue(Socket, bytes);
+}
+
+std::optional<std::uint64_t> TUDPSocket::DroppedDatagrams() const {
+    return platform::DroppedDatagrams(Socket);
 }
 
 void TUDPSocket::ShutdownSending() {

@@ -6,12 +6,16 @@
 #include "NoFreeDescriptors.h"
 #endif
 #include "SocketError.h"
+#include "SocketPlatform.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -84,22 +88,92 @@ TEST_F(DiscoverySocketTest, ReplyToTheRequestBecomesAnEntryNamingTheSender) {
     EXPECT_EQ(Log.WaitFor(1), (std::vector<TDiscoveryEntry>{{"127.0.0.1", "WrenGate v1.2.10.0"}}));
 }
 
+wg::TVersion Numbered(std::size_t i) {
+    return {0, static_cast<std::uint8_t>(i >> 16), static_cast<std::uint8_t>(i >> 8),
+            static_cast<std::uint8_t>(i)};
+}
+
+std::size_t NumberOf(const TDiscoveryEntry& entry) {
+    unsigned parts[4] = {};
+    std::sscanf(entry.Version.c_str(), "WrenGate v%u.%u.%u.%u", &parts[0], &parts[1], &parts[2],
+                &parts[3]);
+    return (parts[1] << 16) | (parts[2] << 8) | parts[3];
+}
+
+TEST_F(DiscoverySocketTest, AsksForAReceiveQueueForTensOfThousandsOfAnswers) {
+    // A process without the privilege to pass the system's cap gets the cap.
+    const std::size_t cap = wg::platform::ReceiveQueueCap().value_or(wg::ReceiveQueueAsked);
+    EXPECT_GE(Discovery.ReceiveQueue(), std::min(wg::ReceiveQueueAsked, cap));
+}
+
 TEST_F(DiscoverySocketTest, BurstArrivesCompleteAndInOrder) {
-    // Waves that fit the system's default receive queue: the socket keeps its default size, so
-    // what overflows the queue is lost in the system before the listener could see it.
-    constexpr std::size_t Count = 1000;
-    constexpr std::size_t Wave = 200;
+    // Sent at once: what the receive queue cannot hold is lost before the listener sees it.
+    constexpr std::size_t Count = 2000;
     std::vector<TDiscoveryEntry> expected;
     for (std::size_t i = 0; i < Count; ++i) {
-        const wg::TVersion version{0, 0, static_cast<std::uint8_t>(i >> 8),
-                                   static_cast<std::uint8_t>(i)};
-        Peer.Send(ProgramOnLoopback(), 16, version);
-        expected.push_back({"127.0.0.1", wg::VersionText(version)});
-        if ((i + 1) % Wave == 0) {
-            ASSERT_EQ(Log.WaitFor(i + 1).size(), i + 1);
-        }
+        Peer.Send(ProgramOnLoopback(), 16, Numbered(i));
+        expected.push_back({"127.0.0.1", wg::VersionText(Numbered(i))});
     }
-    EXPECT_EQ(Log.WaitFor(Count), expected);
+    EXPECT_EQ(Log.WaitFor(Count), expected)
+        << Discovery.DroppedDatagrams().value_or(0) << " dropped by the system";
+}
+
+// The listener is held up by its first reply while a burst larger than any receive queue
+// arrives: every datagram is either handed over, in order, or counted as dropped.
+TEST(DiscoverySocketOverflow, WhatTheQueueCannotHoldIsCounted) {
+    if (const auto reason = TLoopbackPeer::Unusable())
+        GTEST_SKIP() << *reason;
+    TLoopbackPeer peer;
+    TEntryLog log;
+    std::mutex gate;
+    std::unique_lock held(gate);
+    wg::TDiscoverySocket discovery(
+        [&](const wg::TDeviceReply& reply, unsigned) {
+            std::lock_guard pass(gate);
+            log.Add(wg::EntryOf(reply));
+        },
+        wg::TDiscoveryOptions{peer.Endpoint()});
+    discovery.Open();
+    if (!discovery.DroppedDatagrams())
+        GTEST_SKIP() << "this system keeps no count of dropped datagrams";
+    const TEndpoint program{Loopback, discovery.LocalEndpoint().Port};
+    // Far more than 8 MiB of queue holds, at several hundred bytes of bookkeeping a datagram.
+    constexpr std::size_t Count = 40'000;
+    for (std::size_t i = 0; i < Count; ++i)
+        peer.Send(program, 16, Numbered(i));
+    held.unlock();
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    std::vector<TDiscoveryEntry> entries;
+    std::uint64_t dropped = 0;
+    do {
+        entries = log.WaitFor(Count, 100ms);
+        dropped = discovery.DroppedDatagrams().value_or(0);
+    } while (entries.size() + dropped < Count && std::chrono::steady_clock::now() < deadline);
+    EXPECT_GT(dropped, 0u);
+    EXPECT_EQ(entries.size() + dropped, Count);
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        ASSERT_LT(NumberOf(entries[i - 1]), NumberOf(entries[i])) << "at entry " << i;
+}
+
+// A failed receive costs only its datagram; a fault of the code that takes the replies is not
+// hidden.
+TEST(DiscoverySocketFaultDeathTest, AFaultOfTheReplyHandlerEndsTheProgram) {
+    if (const auto reason = TLoopbackPeer::Unusable())
+        GTEST_SKIP() << *reason;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            TLoopbackPeer peer;
+            wg::TDiscoverySocket discovery(
+                [](const wg::TDeviceReply&, unsigned) {
+                    throw std::runtime_error("handler fault");
+                },
+                wg::TDiscoveryOptions{peer.Endpoint()});
+            discovery.Open();
+            peer.Send({Loopback, discovery.LocalEndpoint().Port}, 16);
+            std::this_thread::sleep_for(30s);
+        },
+        "handler fault");
 }
 
 // Each odd datagram is followed by a valid reply: only the reply may appear, and it must.
