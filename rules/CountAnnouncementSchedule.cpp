@@ -6,10 +6,10 @@
 
 namespace wg {
 
-std::string CountText(std::size_t rows) {
-    if (rows == 0)
-        return "No devices";
-    return std::to_string(rows) + (rows == 1 ? " device" : " devices");
+std::string CountText(std::size_t rows, bool answersLost) {
+    const std::string count =
+        rows == 0 ? "No devices" : std::to_string(rows) + (rows == 1 ? " device" : " devices");
+    return answersLost ? count + "; some answers were lost" : count;
 }
 
 void TCountAnnouncementSchedule::Emptied() {

@@ -11,7 +11,7 @@ namespace wg {
 
 // "No devices", "1 device", "3 devices": how many devices the list holds, as a screen reader is
 // told. The Qt window says it through its translations.
-std::string CountText(std::size_t rows);
+std::string CountText(std::size_t rows, bool answersLost);
 
 // When the list's count is said to a screen reader: an emptied list at once, for the user who
 // asked for it; arrivals once the count has settled, and under a flood at most once a MostWaiting.

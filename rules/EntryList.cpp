@@ -15,6 +15,7 @@ TEntryList::TEntryList(std::size_t capacity)
 
 void TEntryList::Clear() {
     std::vector<TDeviceReply>().swap(Rows);
+    AnswersWereLost = false;
 #ifdef __GLIBC__
     // glibc keeps freed blocks below its mapping threshold inside the process; hand them back.
     malloc_trim(0);

@@ -33,6 +33,10 @@ public:
     std::size_t Room() const { return Capacity - Rows.size(); }
     const TDeviceReply& Reply(std::size_t row) const { return Rows[row]; }
     TDiscoveryEntry Entry(std::size_t row) const;
+    // The system dropped answers of this search before they could be listed: the rows are then
+    // fewer than the devices. Until the next Clear.
+    void MarkAnswersLost() { AnswersWereLost = true; }
+    bool AnswersLost() const { return AnswersWereLost; }
 
     // What a cell shows: the row's "Host" or "Version" text, and the picture of a column.
     std::string CellText(std::size_t row, int column) const;
@@ -44,6 +48,7 @@ private:
     // no time worth noticing and leaves nothing scattered behind; a row's texts are made when
     // they are shown.
     std::vector<TDeviceReply> Rows;
+    bool AnswersWereLost = false;
 };
 
 } // namespace wg

@@ -19,7 +19,12 @@ void TReplyDelivery::Open() {
     Discovery.Open();
 }
 
+std::uint64_t TReplyDelivery::Lost() const {
+    return Discovery.DroppedDatagrams().value_or(0) + Waiting.Dropped();
+}
+
 void TReplyDelivery::SendRequest() {
+    LostBeforeRequest = Lost();
     // An adapter that fails while others carry the request costs only its own subnet's answers,
     // as a lost datagram would.
     Discovery.SendRequest();
@@ -35,9 +40,10 @@ TReplyDelivery::TTaken TReplyDelivery::Take(TClock::time_point now) {
     const auto since = now - LastDelivery;
     if (Behind && since < Interval)
         return {{}, ceil<milliseconds>(Interval - since)};
-    TTaken taken{Waiting.Take(), std::nullopt};
+    TTaken taken{Waiting.Take(), std::nullopt, false};
     if (taken.Replies.empty())
         return taken;
+    taken.AnswersLost = Lost() > LostBeforeRequest;
     LastDelivery = now;
     Behind = taken.Replies.size() > 1;
     return taken;

@@ -6,6 +6,7 @@
 #include "DiscoverySocket.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     struct TTaken {
         std::vector<TDeviceReply> Replies;
         std::optional<std::chrono::milliseconds> TakeAgainIn;
+        // Answers to the last request were dropped before they could be taken: by the system,
+        // whose receive queue was full, or because too many waited.
+        bool AnswersLost = false;
     };
 
     // `wake` runs on the listener thread and must only post to the UI thread. At most
@@ -48,10 +52,14 @@ public:
     const TBoundedQueue<TDeviceReply>& Queue() const { return Waiting; }
 
 private:
+    std::uint64_t Lost() const;
+
     std::function<void()> Wake;
     // Declared before the socket, whose listener fills it: it outlives the listener.
     TBoundedQueue<TDeviceReply> Waiting;
     TDiscoverySocket Discovery;
+    // What was lost before the last request, which its answers do not count.
+    std::uint64_t LostBeforeRequest = 0;
     TClock::time_point LastDelivery;
     // The last delivery carried several entries, or more came while the UI handled it.
     bool Behind = false;

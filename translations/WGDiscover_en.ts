@@ -4,7 +4,7 @@
 <context>
     <name>Application</name>
     <message>
-        <location filename="../window/DiscoveryApplication.h" line="12"/>
+        <location filename="../window/DiscoveryApplication.h" line="14"/>
         <source>WrenGate Discovery</source>
         <translation type="unfinished"></translation>
     </message>
@@ -12,28 +12,28 @@
 <context>
     <name>ErrorBoxes</name>
     <message>
-        <location filename="../window/ErrorBoxes.cpp" line="55"/>
+        <location filename="../window/ErrorBoxes.cpp" line="56"/>
         <source>Socket error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/ErrorBoxes.cpp" line="56"/>
-        <location filename="../window/ErrorBoxes.cpp" line="73"/>
+        <location filename="../window/ErrorBoxes.cpp" line="57"/>
+        <location filename="../window/ErrorBoxes.cpp" line="74"/>
         <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/ErrorBoxes.cpp" line="67"/>
+        <location filename="../window/ErrorBoxes.cpp" line="68"/>
         <source>Application Error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/ErrorBoxes.cpp" line="68"/>
+        <location filename="../window/ErrorBoxes.cpp" line="69"/>
         <source>%1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/ErrorBoxes.cpp" line="74"/>
+        <location filename="../window/ErrorBoxes.cpp" line="75"/>
         <source>Unable to open the web interface</source>
         <translation type="unfinished"></translation>
     </message>
@@ -41,28 +41,33 @@
 <context>
     <name>THostList</name>
     <message>
-        <location filename="../window/HostList.cpp" line="64"/>
+        <location filename="../window/HostList.cpp" line="82"/>
         <source>No devices</source>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
-        <location filename="../window/HostList.cpp" line="64"/>
+        <location filename="../window/HostList.cpp" line="82"/>
         <source>%n device(s)</source>
         <translation>
             <numerusform>%n device</numerusform>
             <numerusform>%n devices</numerusform>
         </translation>
     </message>
+    <message>
+        <location filename="../window/HostList.cpp" line="83"/>
+        <source>%1; some answers were lost</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>THostListModel</name>
     <message>
-        <location filename="../window/HostListModel.cpp" line="86"/>
+        <location filename="../window/HostListModel.cpp" line="67"/>
         <source>Host</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/HostListModel.cpp" line="86"/>
+        <location filename="../window/HostListModel.cpp" line="67"/>
         <source>Version</source>
         <translation type="unfinished"></translation>
     </message>
@@ -70,28 +75,28 @@
 <context>
     <name>TWrenGateDiscoveryDialog</name>
     <message>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="43"/>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="52"/>
+        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="50"/>
+        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="59"/>
         <source>&amp;Refresh</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="44"/>
+        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="51"/>
         <source>&amp;Connect</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="49"/>
+        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="56"/>
         <source>Devices</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="53"/>
+        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="60"/>
         <source>&amp;Open in browser..</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="55"/>
+        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="62"/>
         <source>&amp;Cancel</source>
         <translation type="unfinished"></translation>
     </message>

@@ -182,7 +182,7 @@ void TWrenGateDiscoveryDialog::EntrySink(std::span<const wg::TDeviceReply> repli
 
 void TWrenGateDiscoveryDialog::SayCount() {
     CountSchedule.Said();
-    VTSAccessible->Announce(wg::CountText(EntryList.Size()));
+    VTSAccessible->Announce(wg::CountText(EntryList.Size(), EntryList.AnswersLost()));
 }
 
 void TWrenGateDiscoveryDialog::DeliverPending() {
@@ -197,6 +197,8 @@ void TWrenGateDiscoveryDialog::DeliverPending() {
     }
     if (taken.Replies.empty())
         return;
+    if (taken.AnswersLost)
+        EntryList.MarkAnswersLost();
     EntrySink(taken.Replies);
     UDPServer->Shown();
 }

@@ -79,7 +79,8 @@ THostList::THostList(THostListModel* listModel, const TImageList& images, QWidge
 
 QString THostList::CountText() const {
     const int rows = ListModel->rowCount();
-    return rows == 0 ? tr("No devices") : tr("%n device(s)", nullptr, rows);
+    const QString count = rows == 0 ? tr("No devices") : tr("%n device(s)", nullptr, rows);
+    return ListModel->AnswersLost() ? tr("%1; some answers were lost").arg(count) : count;
 }
 
 void THostList::UseFreshRowHeader() {

@@ -27,6 +27,9 @@ public:
     void Clear();
     // Replies beyond the capacity are dropped until the next Clear.
     void Append(std::span<const wg::TDeviceReply> replies);
+    // Answers of this search were lost before they could be listed; until the next Clear.
+    void MarkAnswersLost() { Entries.MarkAnswersLost(); }
+    bool AnswersLost() const { return Entries.AnswersLost(); }
     const wg::TDeviceReply& Reply(int row) const;
     wg::TDiscoveryEntry Entry(int row) const;
 

@@ -41,6 +41,8 @@ void TUDPServer::DeliverPending() {
     }
     if (taken.Replies.empty())
         return;
+    if (taken.AnswersLost)
+        emit AnswersLost();
     emit RepliesReceived(taken.Replies);
     Delivery.Shown();
 }

@@ -31,6 +31,8 @@ public:
     std::size_t Dropped() const { return Delivery.Queue().Dropped(); }
 
 signals:
+    // Before the replies whose search lost answers: some never came to be delivered.
+    void AnswersLost();
     void RepliesReceived(const std::vector<wg::TDeviceReply>& replies);
 
 private:

@@ -90,6 +90,7 @@ void TWrenGateDiscoveryDialog::BindComponents() {
             [this] { Guarded([this] { actConnectExecute(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &TWrenGateDiscoveryDialog::btnCancelClick);
     connect(Browser, &TBrowserHandOff::Failed, this, &ShowOpenFailedBox);
+    connect(UDPServer, &TUDPServer::AnswersLost, EntryList, &THostListModel::MarkAnswersLost);
     connect(UDPServer, &TUDPServer::RepliesReceived, this, &TWrenGateDiscoveryDialog::EntrySink);
     // The command states follow the selection when the event loop goes idle, as after every
     // batch of input, rather than on each of the many signals that can change it.

@@ -10,10 +10,13 @@ using namespace std::chrono_literals;
 using TSchedule = wg::TCountAnnouncementSchedule;
 
 TEST(CountText, SaysNoDevicesOneDeviceOrTheNumber) {
-    EXPECT_EQ(wg::CountText(0), "No devices");
-    EXPECT_EQ(wg::CountText(1), "1 device");
-    EXPECT_EQ(wg::CountText(3), "3 devices");
-    EXPECT_EQ(wg::CountText(1'000'000), "1000000 devices");
+    EXPECT_EQ(wg::CountText(0, false), "No devices");
+    EXPECT_EQ(wg::CountText(1, false), "1 device");
+    EXPECT_EQ(wg::CountText(3, false), "3 devices");
+    EXPECT_EQ(wg::CountText(1'000'000, false), "1000000 devices");
+    // Rows fewer than the devices are told as such.
+    EXPECT_EQ(wg::CountText(2341, true), "2341 devices; some answers were lost");
+    EXPECT_EQ(wg::CountText(0, true), "No devices; some answers were lost");
 }
 
 TEST(CountAnnouncementSchedule, AnArrivalIsSaidOnceTheCountHasSettled) {

@@ -101,6 +101,23 @@ TEST_F(ReplyDeliveryTest, ASingleReplyAfterAQuietDeliveryComesAtOnce) {
     EXPECT_EQ(next.Replies.size(), 1u);
 }
 
+// A delivery of one with more already waiting when it has been shown: the UI is behind, and the
+// next delivery waits for the next display frame.
+TEST_F(ReplyDeliveryTest, MoreWaitingAfterADeliveryOfOneHoldsTheNextForAFrame) {
+    Answer(1);
+    WaitForWake(1);
+    const TClock::time_point now{1s};
+    ASSERT_EQ(Delivery.Take(now).Replies.size(), 1u);
+    Answer(1);
+    const auto deadline = TClock::now() + 10s;
+    while (!Delivery.Queue().HasPending() && TClock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    Delivery.Shown();
+    const auto soon = Delivery.Take(now + 1ms);
+    EXPECT_TRUE(soon.Replies.empty());
+    EXPECT_EQ(soon.TakeAgainIn, wg::TReplyDelivery::Interval - 1ms);
+}
+
 TEST_F(ReplyDeliveryTest, NothingIsDeliveredAfterCloseNotEvenWhatWaited) {
     Answer(3);
     WaitForWake(1);
@@ -108,6 +125,36 @@ TEST_F(ReplyDeliveryTest, NothingIsDeliveredAfterCloseNotEvenWhatWaited) {
     const auto taken = Delivery.Take(TClock::time_point{1s});
     EXPECT_TRUE(taken.Replies.empty());
     EXPECT_FALSE(taken.TakeAgainIn);
+}
+
+// Answers that never reach the UI, here because more waited than it lets wait, are told with the
+// replies of the same search, and no longer once a new search starts.
+TEST(ReplyDeliveryLoss, IsToldUntilTheNextRequest) {
+    if (auto reason = TLoopbackPeer::Unusable())
+        GTEST_SKIP() << *reason;
+    TLoopbackPeer device;
+    std::atomic<int> wakes = 0;
+    wg::TReplyDelivery delivery([&] { ++wakes; }, 3, device.Endpoint());
+    delivery.Open();
+    delivery.SendRequest();
+    const auto request = device.Receive();
+    ASSERT_TRUE(request);
+    for (int n = 0; n < 10; ++n)
+        device.Send(request->From, wg::DiscoveryReplySize);
+    const auto deadline = TClock::now() + 10s;
+    while (delivery.Queue().Dropped() < 7 && TClock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    const auto flooded = delivery.Take(TClock::time_point{1s});
+    EXPECT_EQ(flooded.Replies.size(), 3u);
+    EXPECT_TRUE(flooded.AnswersLost);
+    delivery.SendRequest();
+    ASSERT_TRUE(device.Receive());
+    device.Send(request->From, wg::DiscoveryReplySize);
+    wg::TReplyDelivery::TTaken next;
+    while (next.Replies.empty() && TClock::now() < deadline)
+        next = delivery.Take(TClock::time_point{2s});
+    EXPECT_EQ(next.Replies.size(), 1u);
+    EXPECT_FALSE(next.AnswersLost);
 }
 
 } // namespace
