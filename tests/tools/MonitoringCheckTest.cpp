@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@ struct CheckCase {
     std::vector<TAnswer> Answers;
     TCheckVerdict::TStatus Status;
     std::string Line;
+    // What the system dropped, where it counts.
+    std::optional<std::uint64_t> Dropped = std::nullopt;
 };
 
 class MonitoringCheck : public testing::TestWithParam<CheckCase> {};
@@ -37,6 +41,8 @@ TEST_P(MonitoringCheck, JudgesTheAnswersInOneLine) {
     TMonitoringCheck check(GetParam().Thresholds, 10);
     for (const TAnswer& answer : GetParam().Answers)
         check.Answered(answer);
+    if (GetParam().Dropped)
+        check.Dropped(*GetParam().Dropped);
     const TCheckVerdict verdict = check.Verdict();
     EXPECT_EQ(verdict.Status, GetParam().Status);
     EXPECT_EQ(verdict.Line, GetParam().Line);
@@ -81,6 +87,19 @@ const CheckCase Checks[] = {
      TCheckVerdict::Critical,
      "WRENGATE CRITICAL - 3 devices; 10.0.0.14 did not answer; 10.0.0.13 runs WrenGate v1.0.0.1, "
      "older than WrenGate v2.0.0.0 | devices=3;;1:;0 rtt_max=0.412ms;;;0"},
+    {"nothing dropped",
+     {},
+     ThreeDevices,
+     TCheckVerdict::Ok,
+     "WRENGATE OK - 3 devices | devices=3;;1:;0 rtt_max=0.412ms;;;0 dropped=0;;;0",
+     0},
+    {"answers dropped: the count is a lower bound",
+     {},
+     ThreeDevices,
+     TCheckVerdict::Warning,
+     "WRENGATE WARNING - 3 devices; the system dropped 3412 answers, so there may be more "
+     "devices | devices=3;;1:;0 rtt_max=0.412ms;;;0 dropped=3412;;;0",
+     3412},
     {"the version it answers with last",
      {1, {}, wg::TVersion{2, 0, 0, 0}},
      {AnswerOf("10.0.0.11", 1, 1), AnswerOf("10.0.0.11", 2, 1)},

@@ -4,10 +4,13 @@
 
 #include "BroadcastPlan.h"
 #include "DiscoveryDatagram.h"
+#include "DiscoverySocket.h"
 #include "NetworkInterfaces.h"
 #include "SocketPlatform.h"
+#include "UDPSocket.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,24 @@ void DescribeRoute(std::ostream& out, const std::vector<TNetworkInterface>& inte
     out << ".\n";
 }
 
+// How many answers can wait for the program: when hundreds of devices answer at once, what does
+// not fit the socket's receive queue is dropped by the system.
+void DescribeReceiveQueue(std::ostream& out) {
+    wg::TUDPSocket probe;
+    const std::size_t held = probe.EnlargeReceiveQueue(wg::ReceiveQueueAsked);
+    out << "The answers wait in a receive queue of " << held
+        << " bytes, as the system counts them (" << wg::ReceiveQueueAsked << " asked for).\n";
+    const std::optional<std::size_t> cap = wg::platform::ReceiveQueueCap();
+    if (!cap)
+        return;
+    out << "The system caps it at net.core.rmem_max = " << *cap
+        << " bytes for programs without the CAP_NET_ADMIN privilege.\n";
+    if (held < wg::ReceiveQueueAsked)
+        out << "Hint: where hundreds of devices answer at once, raise the cap, or answers are "
+               "lost:\n  sysctl -w net.core.rmem_max="
+            << wg::ReceiveQueueAsked << ", and keep it in /etc/sysctl.d/ (see Troubleshooting).\n";
+}
+
 } // namespace
 
 bool Diagnose(std::ostream& out) {
@@ -118,6 +139,7 @@ bool Diagnose(std::ostream& out) {
     else
         out << "This system sends each request once, where its routes lead.\n";
     DescribeRoute(out, interfaces, route, plan);
+    DescribeReceiveQueue(out);
     out << "Hint: a firewall must let the answers in: allow UDP from source port "
         << wg::DiscoveryPort << ".\n"
         << "Hint: a device on a subnet this machine has no address in cannot answer; give an\n"

@@ -63,11 +63,16 @@ TCheckVerdict TMonitoringCheck::Verdict() const {
                 add(TCheckVerdict::Warning, host + " runs " + wg::VersionText(version) +
                                                 ", older than " +
                                                 wg::VersionText(*Thresholds.MinVersion));
+    if (DroppedAnswers.value_or(0) > 0)
+        add(TCheckVerdict::Warning, "the system dropped " + std::to_string(*DroppedAnswers) +
+                                        " answers, so there may be more devices");
     // Performance data: value, then the warning and critical ranges and the minimum.
     text += " | devices=" + std::to_string(Devices.size()) + ";;" +
             std::to_string(Thresholds.Devices) + ":;0";
     if (LongestRoundTrip)
         text += " rtt_max=" + Milliseconds(*LongestRoundTrip) + ";;;0";
+    if (DroppedAnswers)
+        text += " dropped=" + std::to_string(*DroppedAnswers) + ";;;0";
     return {status, Line(status, text)};
 }
 

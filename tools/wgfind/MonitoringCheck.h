@@ -5,6 +5,7 @@
 #include "Answer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ public:
     TMonitoringCheck(TCheckThresholds thresholds, std::size_t most);
 
     void Answered(const TAnswer& answer);
+    // How many answers the system dropped, where it counts them: then the devices are at least
+    // as many as answered, and the count is performance data.
+    void Dropped(std::uint64_t count) { DroppedAnswers = count; }
     TCheckVerdict Verdict() const;
 
     // The search could not be made: nothing is known of the devices.
@@ -47,4 +51,5 @@ private:
     // Each device's latest version, by address.
     std::map<std::string, wg::TVersion> Devices;
     std::optional<TMilliseconds> LongestRoundTrip;
+    std::optional<std::uint64_t> DroppedAnswers;
 };

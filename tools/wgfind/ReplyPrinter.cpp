@@ -93,6 +93,12 @@ bool TReplyPrinter::Print(const TAnswer& answer) {
     return static_cast<bool>(Out);
 }
 
+bool TReplyPrinter::PrintDropped(std::uint64_t count) {
+    if (Format == TOutputFormat::Json)
+        Out << "{\"dropped_answers\": " << count << "}\n";
+    return static_cast<bool>(Out);
+}
+
 bool TReplyPrinter::PrintChange(TChange change, const std::string& time, const TAnswer& answer) {
     ++Count;
     static constexpr const char* Signs[] = {"+", "-", "~"};

@@ -5,6 +5,7 @@
 #include "Answer.h"
 #include "Presence.h"
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -27,6 +28,9 @@ public:
     // A change at a time (LocalTimestamp's), with the answer that made it or, for a device that
     // is gone, its last one.
     bool PrintChange(TChange change, const std::string& time, const TAnswer& answer);
+    // How many answers the system dropped, as a JSON line of its own; text and nothing print no
+    // such line, for the answers are all a script reads there.
+    bool PrintDropped(std::uint64_t count);
     std::size_t Printed() const { return Count; }
     std::size_t NotRemembered() const { return NotRememberedCount; }
 

@@ -7,6 +7,7 @@
 #include "Diagnosis.h"
 #include "DiscoveryDatagram.h"
 #include "DiscoverySocket.h"
+#include "DroppedAnswers.h"
 #include "FindOptions.h"
 #include "Interrupts.h"
 #include "LocalTime.h"
@@ -235,13 +236,32 @@ int Find(const TFindOptions& options) {
             std::cerr << "wgfind: the requests to the targets go out again.\n";
         sweepFailureTold = first;
     };
+    // Answers the system dropped before the listener could take them, told once a search is over:
+    // then its devices are more than it printed.
+    std::uint64_t droppedBefore = 0;
+    const auto tellDropped = [&] {
+        const std::optional<std::uint64_t> dropped = socket.DroppedDatagrams();
+        if (!dropped)
+            return;
+        const std::uint64_t lost = *dropped - droppedBefore;
+        droppedBefore = *dropped;
+        if (check) {
+            check->Dropped(lost);
+        } else if (lost > 0) {
+            std::cerr << "wgfind: " << DroppedAnswersText(lost) << ".\n";
+            written(printer.PrintDropped(lost));
+        }
+    };
     const auto sendRound = [&] {
-        if (presence)
+        // A watch's searches are each told; any other search is one, however many requests.
+        if (presence) {
+            tellDropped();
             for (TAnswer& gone : presence->EndSearch()) {
                 gone.RoundTrip.reset();
                 written(printer.PrintChange(
                     TChange::Gone, LocalTimestamp(std::chrono::system_clock::now()), gone));
             }
+        }
         if (sweep)
             sweep->Start(TClock::now());
         else if (presence)
@@ -291,6 +311,7 @@ int Find(const TFindOptions& options) {
                     *change, LocalTimestamp(std::chrono::system_clock::now()), answer));
         }
     }
+    tellDropped();
     socket.Close();
     if (const std::size_t dropped = replies.Dropped(); dropped > 0)
         std::cerr << "wgfind: " << dropped
