@@ -77,7 +77,7 @@ check "its state is WARNING, for the device older than the service's minimum ver
 check "its text is the status line's, without the performance data" test "$output" = \
     "WRENGATE WARNING - 4 devices; $(lab_device_address 1) runs WrenGate v1.0.0.1, older than WrenGate v1.3.0.0 "
 check "and it took the performance data apart from the text: devices and the longest round trip" \
-    grep -qP '^devices=4;;4:;0 rtt_max=[0-9]+\.[0-9]{3}ms;;;0$' <<<"$perfdata"
+    grep -qP '^devices=4;;4:;0 rtt_max=[0-9]+\.[0-9]{3}ms;;;0 dropped=0;;;0$' <<<"$perfdata"
 check "Icinga found nothing to warn of in its log" \
     bash -c "! grep -E '^\[[^]]*\] (warning|critical)/' '$work/icinga.log'"
 lab_stop icinga

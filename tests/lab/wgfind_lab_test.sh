@@ -151,7 +151,7 @@ monitored() {
     check "--check: $what: it says so" grep -qP "$pattern" "$work/check.out"
 }
 monitored "OK, run as an unprivileged user, with the devices' number and the late device's round trip" 0 \
-    '^WRENGATE OK - 4 devices \| devices=4;;1:;0 rtt_max=[3-9][0-9]{2}\.[0-9]{3}ms;;;0$' -t 1
+    '^WRENGATE OK - 4 devices \| devices=4;;1:;0 rtt_max=[3-9][0-9]{2}\.[0-9]{3}ms;;;0 dropped=0;;;0$' -t 1
 monitored "WARNING for a device older than --min-version" 1 \
     "^WRENGATE WARNING - 4 devices; $(lab_device_address 1) runs WrenGate v1\.0\.0\.1, older than WrenGate v2\.0\.0\.0 \|" \
     -t 1 --min-version 2.0.0.0
