@@ -13,6 +13,8 @@ for benchmark in host_list_benchmark window_memory_benchmark window_flood_benchm
 done
 echo "=== ingest (network lab)"
 tests/bench/ingest_benchmark.sh build/bench
+echo "=== many devices answering at once (network lab, Xvfb)"
+tests/bench/burst_benchmark.sh build/bench both
 echo "=== request burst (network lab)"
 tests/bench/request_burst_benchmark.sh build/bench 5
 echo "=== start and close (network lab, Xvfb)"

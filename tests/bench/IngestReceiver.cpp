@@ -4,17 +4,20 @@
 // the broadcast address and counts the replies that come back until none has come for a while.
 // "bare" is the least any program can do, a blocking recvfrom loop; "floor" is the least a
 // listener of the discovery socket's shape can do: wait until the socket is readable (so that it
-// can be told to stop), then take one datagram; "listener" is the discovery socket; "window"
+// can be told to stop), then take one datagram; "batch" is the least a listener of the discovery
+// socket's present shape can do: wait, then take all that waits in one call; each of these asks
+// for the receive queue the program asks for. "listener" is the discovery socket; "window"
 // counts the rows that reach the running window's host list and, with --stalls, times the longest
 // stall of its event loop (offscreen unless QT_QPA_PLATFORM names a platform); with --unshown the
 // window is never shown, so that what its painting costs can be told apart. Every mode also
 // reports the processor time the process used from the first arrival on. Prints one line of
 // figures; asserts nothing.
 //
-//   ingest_receiver bare|floor|listener|window [--stalls|--unshown]
+//   ingest_receiver bare|floor|batch|listener|window [--stalls|--unshown]
 
 #include "BenchSupport.h"
 #include "DialogParts.h"
+#include "DiscoverySocket.h"
 
 #include "HostListModel.h"
 #include "SocketPlatform.h"
@@ -73,11 +76,17 @@ bool Quieted(const TResult& result) {
                                      : now - result.Requested > NoAnswer;
 }
 
+// A socket as the discovery socket opens it, for the loops that stand in for its listener.
+void OpenLikeTheProgram(wg::TUDPSocket& socket) {
+    socket.EnlargeReceiveQueue(wg::ReceiveQueueAsked);
+    socket.Bind({{0, 0, 0, 0}, 0});
+    socket.EnableBroadcast();
+}
+
 TResult ThroughBareLoop() {
     TResult result;
     wg::TUDPSocket socket;
-    socket.Bind({{0, 0, 0, 0}, 0});
-    socket.EnableBroadcast();
+    OpenLikeTheProgram(socket);
     const timeval wake{0, 20000};
     ::setsockopt(socket.Native(), SOL_SOCKET, SO_RCVTIMEO, &wake, sizeof wake);
     result.MarkRequest();
@@ -92,8 +101,7 @@ TResult ThroughBareLoop() {
 TResult ThroughFloor() {
     TResult result;
     wg::TUDPSocket socket;
-    socket.Bind({{0, 0, 0, 0}, 0});
-    socket.EnableBroadcast();
+    OpenLikeTheProgram(socket);
     wg::platform::TSocketWaiter waiter(socket.Native());
     result.MarkRequest();
     socket.SendTo(wg::DiscoveryRequest, {{255, 255, 255, 255}, wg::DiscoveryPort});
@@ -103,6 +111,25 @@ TResult ThroughFloor() {
                 wg::platform::TSocketWaiter::TResult::Readable &&
             ::recvfrom(socket.Native(), buffer.data(), buffer.size(), 0, nullptr, nullptr) >= 0)
             result.Arrived();
+    return result;
+}
+
+TResult ThroughBatchFloor() {
+    TResult result;
+    wg::TUDPSocket socket;
+    OpenLikeTheProgram(socket);
+    wg::platform::TSocketWaiter waiter(socket.Native());
+    wg::TReceiveBatch batch(wg::DiscoveryReplySize);
+    result.MarkRequest();
+    socket.SendTo(wg::DiscoveryRequest, {{255, 255, 255, 255}, wg::DiscoveryPort});
+    while (!Quieted(result)) {
+        if (waiter.Wait(std::chrono::milliseconds(20)) !=
+            wg::platform::TSocketWaiter::TResult::Readable)
+            continue;
+        socket.ReceiveWaiting(batch);
+        for (std::size_t i = 0; i < batch.Size(); ++i)
+            result.Arrived();
+    }
     return result;
 }
 
@@ -173,6 +200,8 @@ int main(int argc, char** argv) {
         result = ThroughBareLoop();
     else if (mode == "floor")
         result = ThroughFloor();
+    else if (mode == "batch")
+        result = ThroughBatchFloor();
     else if (mode == "listener")
         result = ThroughListener();
     else if (mode == "window") {
@@ -182,7 +211,7 @@ int main(int argc, char** argv) {
                                : how == "--unshown" ? TWindowRun::Unshown
                                                     : TWindowRun::Shown);
     } else {
-        std::fprintf(stderr, "usage: ingest_receiver bare|floor|listener|window\n");
+        std::fprintf(stderr, "usage: ingest_receiver bare|floor|batch|listener|window\n");
         return 2;
     }
     const TArrivals& arrivals = result.Arrivals;

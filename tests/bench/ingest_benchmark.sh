@@ -6,10 +6,11 @@
 # other machines takes none of the desk's processor), stepping up by a quarter; for each receiver
 # the highest rate at which no reply was lost counts. The receivers: a bare recvfrom loop, for
 # reference; the floor, a loop of the discovery listener's shape (wait, then one datagram a
-# pass), which no listener of that shape can beat; the discovery listener; the window on an X
+# pass), and the batch floor (wait, then all that waits in one call), which no listener of the
+# discovery socket's shape can beat; the discovery listener; the window on an X
 # server; and the window again with the accessibility bus on, as for a screen reader's user.
-# Then the processor time each receiver needs per reply at a fixed rate; ten devices answering
-# 500 times each at once; and one device flooding the window.
+# Then the processor time each receiver needs per reply at a fixed rate, and one device flooding
+# the window. Bursts of many devices at once are burst_benchmark.sh's.
 # Needs root (namespaces). Prints figures; asserts nothing.
 # Usage: ingest_benchmark.sh BUILD_DIR [SECONDS_PER_STEP [HIGHEST_RATE [FLOOD]]]
 set -u
@@ -30,8 +31,9 @@ for ((i = 0; i < 100; i++)); do [ -S "$work/session-bus" ] && break; sleep 0.05;
 lab_run desk "$work/a11y.log" env DBUS_SESSION_BUS_ADDRESS="$bus" DISPLAY=":$display" \
     /usr/libexec/at-spi-bus-launcher --launch-immediately
 
-modes=(bare floor listener window window-a11y)
+modes=(bare floor batch listener window window-a11y)
 declare -A receiver=([bare]="bare recvfrom loop" [floor]="floor (wait, one a pass)"
+    [batch]="floor (wait, all that waits)"
     [listener]="discovery listener" [window]="rows in the window"
     [window-a11y]="... accessibility on" [window-unshown]="... never shown")
 
@@ -110,13 +112,13 @@ field() { awk -v name="$1" '{ for (i = 1; i < NF; i++) if ($i == name) print $(i
 
 echo "--- highest rate without a lost reply, one device over the lab link, $seconds s a step"
 climb
-floor=${best[floor]}
+floor=${best[batch]}
 for mode in "${modes[@]}"; do
     printf '%-28s %s replies/s' "${receiver[$mode]}" "${best[$mode]}"
     case $mode in
     bare) echo " (reference)" ;;
-    floor) echo ", $(ratio "$floor" "${best[bare]}") of the bare loop" ;;
-    *) echo ", $(ratio "${best[$mode]}" "$floor") of the floor" ;;
+    floor | batch) echo ", $(ratio "${best[$mode]}" "${best[bare]}") of the bare loop" ;;
+    *) echo ", $(ratio "${best[$mode]}" "$floor") of the batch floor" ;;
     esac
 done
 [ "${best[bare]}" -lt "$ceiling" ] || echo "(the bare loop reached the highest rate tried, $ceiling/s)"
@@ -134,18 +136,10 @@ for mode in "${modes[@]}" window-unshown; do
     printf '%-28s %s us (%s of %s arrived)' "${receiver[$mode]}" "${per_reply[$mode]}" \
         "$(field received <<<"$taken")" "$paced"
     case $mode in
-    bare | floor) echo ;;
-    *) echo ", $(ratio "${per_reply[$mode]}" "${per_reply[floor]}") times the floor's" ;;
+    bare | floor | batch) echo ;;
+    *) echo ", $(ratio "${per_reply[$mode]}" "${per_reply[batch]}") times the batch floor's" ;;
     esac
 done
-
-echo "--- burst: 10 devices answer 500 times each, all at once"
-devices 10 --answers 500
-shown=$(receive window)
-taken=$(receive bare)
-echo "rows in the window           $(field received <<<"$shown") of 5000, the last" \
-    "$(field last_ms <<<"$shown") ms after the request"
-echo "bare recvfrom loop           $(field received <<<"$taken") of 5000"
 
 echo "--- one device floods the window with $flood replies"
 devices 1 --answers "$flood"
@@ -154,8 +148,7 @@ echo "rows in the window           $(field received <<<"$flooded") of $flood"
 echo "longest event-loop stall     $(field stall_ms <<<"$flooded") ms"
 
 # A receiver that failed leaves a figure empty or at zero; the smoke run must notice.
-for figure in "${best[@]}" "${per_reply[@]}" "$(field received <<<"$shown")" \
-    "$(field received <<<"$flooded")"; do
+for figure in "${best[@]}" "${per_reply[@]}" "$(field received <<<"$flooded")"; do
     case ${figure:-0} in 0 | 0.00)
         echo "a receiver failed"
         exit 1
