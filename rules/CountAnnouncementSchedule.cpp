@@ -12,10 +12,6 @@ std::string CountText(std::size_t rows, bool answersLost) {
     return answersLost ? count + "; some answers were lost" : count;
 }
 
-void TCountAnnouncementSchedule::Emptied() {
-    DueAt.reset();
-}
-
 TCountAnnouncementSchedule::TClock::time_point
 TCountAnnouncementSchedule::Grew(TClock::time_point now) {
     if (!DueAt)

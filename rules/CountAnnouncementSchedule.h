@@ -21,11 +21,9 @@ public:
     static constexpr std::chrono::milliseconds Settle{400};
     static constexpr std::chrono::milliseconds MostWaiting{1000};
 
-    // The list was emptied: say it now; nothing is due any more.
-    void Emptied();
     // The list grew at `now`: when the count is due to be said.
     TClock::time_point Grew(TClock::time_point now);
-    // The due count was said.
+    // The count was said, the due one or, for an emptied list, at once: nothing is due any more.
     void Said();
     std::optional<TClock::time_point> Due() const { return DueAt; }
 

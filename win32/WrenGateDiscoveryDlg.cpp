@@ -163,7 +163,6 @@ void TWrenGateDiscoveryDialog::FormCreate() {
 void TWrenGateDiscoveryDialog::StartSearch() {
     EntryList.Clear();
     VTS->Emptied();
-    CountSchedule.Emptied();
     KillTimer(Window, CountTimer);
     SayCount();
     UDPServer->SendRequest();

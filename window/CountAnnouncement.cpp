@@ -15,7 +15,6 @@ TCountAnnouncement::TCountAnnouncement(const QString& said, QWidget* parent)
 
 void TCountAnnouncement::Emptied(const QString& text) {
     Due.stop();
-    Schedule.Emptied();
     Pending = text;
     Say();
 }

@@ -40,10 +40,10 @@ TEST(CountAnnouncementSchedule, ACountThatKeepsChangingIsSaidAtMostASecondAfterI
     EXPECT_EQ(schedule.Grew(start + 1100ms), start + 1100ms + TSchedule::Settle);
 }
 
-TEST(CountAnnouncementSchedule, EmptyingIsSaidAtOnceAndCancelsWhatWasDue) {
+TEST(CountAnnouncementSchedule, ACountSaidAtOnceCancelsWhatWasDue) {
     TSchedule schedule;
     schedule.Grew({});
-    schedule.Emptied();
+    schedule.Said();
     EXPECT_EQ(schedule.Due(), std::nullopt);
     const TSchedule::TClock::time_point later = TSchedule::TClock::time_point{} + 5s;
     EXPECT_EQ(schedule.Grew(later), later + TSchedule::Settle);
