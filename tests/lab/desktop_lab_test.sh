@@ -91,6 +91,11 @@ keys_to "$window" ctrl+c
 check "Ctrl+C puts the selected row's address on the clipboard" \
     test "$(desk xclip -o -selection clipboard)" = 192.168.100.199
 check "and in the primary selection" test "$(desk xclip -o -selection primary)" = 192.168.100.199
+# Motif hints: flags, functions, decorations. Maximise is neither a function nor a button of
+# the window; openbox offers it for every resizable window whatever the hints say.
+read -r _ functions decorations _ < <(desk xprop -id "$window" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
+check "the window tells the window manager it has no Maximize ($functions, $decorations)" \
+    test $((functions & 0x10)) = 0 -a $((decorations & 0x40)) = 0 -a $((functions & 0x2e)) = $((0x2e))
 wm_class=$(desk xprop -id "$window" WM_CLASS | sed -n 's/.*= "\(.*\)", "\(.*\)"/\2/p')
 check "the window's class ($wm_class) is the desktop entry's StartupWMClass" \
     grep -qxF "StartupWMClass=$wm_class" "$desktop_entry"
