@@ -91,9 +91,11 @@ void THostList::UseFreshRowHeader() {
     rows->hide();
     // The view deletes the header it had.
     setVerticalHeader(rows);
-    // The view's own handling lays every row out again and repaints all it shows.
-    disconnect(rows, &QHeaderView::sectionCountChanged, this, nullptr);
-    connect(rows, &QHeaderView::sectionCountChanged, this, &THostList::RowCountChanged);
+    // The view's own handling lays every row out again and repaints all it shows. A Qt that
+    // wires it differently keeps its own handling, which is slower but right.
+    OwnRowCountHandling = disconnect(rows, &QHeaderView::sectionCountChanged, this, nullptr);
+    if (OwnRowCountHandling)
+        connect(rows, &QHeaderView::sectionCountChanged, this, &THostList::RowCountChanged);
 }
 
 void THostList::RowCountChanged(int before, int now) {

@@ -29,6 +29,9 @@ public:
 
     int VTSMeasureItem() const { return THostListDelegate::RowHeight; }
     int SelectedCount() const;
+    // Whether rows added at the end are handled by the list itself, not by Qt's view, whose
+    // handling repaints everything it shows; false only where Qt wires its view differently.
+    bool HandlesAddedRows() const { return OwnRowCountHandling; }
     std::optional<wg::TDiscoveryEntry> FirstSelected() const;
 
     void reset() override;
@@ -76,6 +79,7 @@ private:
 
     THostListModel* ListModel;
     TCountAnnouncement* Announcement;
+    bool OwnRowCountHandling = false;
     // "Host" is never narrower: no IPv4 address is cut, whatever font the desktop gives.
     const int WidestAddress;
 };

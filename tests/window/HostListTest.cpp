@@ -464,13 +464,24 @@ private slots:
     void appendedRowsRepaintOnlyWhereTheyShow() {
         QFETCH(int, before);
         QFETCH(int, added);
+        // A Qt that wires its view differently leaves the list to Qt's own handling: correct,
+        // but every append then repaints all rows in view.
+        QVERIFY2(List->HandlesAddedRows(), "Qt's view no longer takes the row count signal");
         AddDevices(before);
         QScrollBar* scroll = List->verticalScrollBar();
         const auto expectedMaximum = [&](int rows) {
             return std::max(0, rows * List->VTSMeasureItem() - List->viewport()->height());
         };
         QTRY_COMPARE(scroll->maximum(), expectedMaximum(before));
-        QTest::qWait(50);
+        // Whatever the rows before asked to repaint (on a busy machine, later than any fixed
+        // wait) is painted before the recording starts: a pixel asked last is painted with it.
+        const QRect marker(0, 0, 1, 1);
+        {
+            QRegion settled;
+            TPaintRecorder settling(List->viewport(), settled);
+            List->viewport()->update(marker);
+            QTRY_VERIFY(settled.contains(marker.topLeft()));
+        }
         QRegion painted;
         TPaintRecorder recorder(List->viewport(), painted);
         std::vector<TDeviceReply> more;
@@ -481,7 +492,6 @@ private slots:
         // repaint is asked; one more pixel, asked last, is painted together with it.
         QTRY_COMPARE(scroll->maximum(), expectedMaximum(before + added));
         QCoreApplication::processEvents();
-        const QRect marker(0, 0, 1, 1);
         List->viewport()->update(marker);
         QTRY_VERIFY(painted.contains(marker.topLeft()));
         const QRect rows(0, List->rowViewportPosition(before), List->viewport()->width(),
