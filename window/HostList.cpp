@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "HostList.h"
 
-#include "ColourContrast.h"
 #include "ColumnRules.h"
 #include "CountAnnouncement.h"
+#include "FocusFrame.h"
 #include "HostListModel.h"
 #include "ListKeys.h"
 
@@ -189,21 +189,14 @@ void THostList::paintEvent(QPaintEvent* event) {
     PaintFocusFrame();
 }
 
-// With no row selected, nothing else would show where the keyboard focus is. The frame is the
-// list's own: a style's focus frame is faint and shows only once the keyboard has moved the
-// focus. Some dark schemes pick a highlight too close to their background to mark anything by a
-// thin line; the text colour stands out there.
+// With no row selected, nothing else would show where the keyboard focus is.
 void THostList::PaintFocusFrame() {
     if (!hasFocus() || selectionModel()->hasSelection())
         return;
-    const QColor highlight = palette().color(QPalette::Highlight);
-    const bool highlightStandsOut =
-        ContrastRatio(highlight, palette().color(QPalette::Base)) >= FocusFrameContrast;
-    const QRect all = viewport()->rect();
-    QPainter painter(viewport());
-    painter.setClipRegion(QRegion(all).subtracted(
-        all.adjusted(FocusFrameWidth, FocusFrameWidth, -FocusFrameWidth, -FocusFrameWidth)));
-    painter.fillRect(all, highlightStandsOut ? highlight : palette().color(QPalette::Text));
+    FocusFrame::Paint(viewport(), viewport()->rect(),
+                      FocusFrame::Colour(palette().color(QPalette::Highlight),
+                                         palette().color(QPalette::Text),
+                                         {palette().color(QPalette::Base)}));
 }
 
 void THostList::CopySelectedAddress() const {

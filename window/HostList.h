@@ -20,10 +20,6 @@ class THostList : public QTableView {
 
 public:
     static constexpr int HeaderHeight = 17;
-    static constexpr int FocusFrameWidth = 2;
-    // What a line must have against its background to be seen, as the accessibility guidelines
-    // ask of the parts of a control.
-    static constexpr double FocusFrameContrast = 3.0;
 
     THostList(THostListModel* listModel, const TImageList& images, QWidget* parent);
 

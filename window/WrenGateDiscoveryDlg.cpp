@@ -4,6 +4,7 @@
 
 #include "BrowserHandOff.h"
 #include "CommandBinding.h"
+#include "CommandButton.h"
 #include "CommandRules.h"
 #include "DiscoveryApplication.h"
 #include "ErrorBoxes.h"
@@ -56,10 +57,10 @@ void TWrenGateDiscoveryDialog::CreateComponents(const wg::TEndpoint& requestDest
     VTS->setAccessibleName(tr("Devices"));
 
     btnRefresh =
-        new QPushButton(QIcon(QStringLiteral(":/wrengate/refresh.svg")), tr("&Refresh"), this);
-    btnOK = new QPushButton(QIcon(QStringLiteral(":/wrengate/globe.svg")), tr("&Open in browser.."),
-                            this);
-    btnCancel = new QPushButton(tr("&Cancel"), this);
+        new TCommandButton(QIcon(QStringLiteral(":/wrengate/refresh.svg")), tr("&Refresh"), this);
+    btnOK = new TCommandButton(QIcon(QStringLiteral(":/wrengate/globe.svg")),
+                               tr("&Open in browser.."), this);
+    btnCancel = new TCommandButton(QIcon(), tr("&Cancel"), this);
     for (QPushButton* button : {btnRefresh, btnOK, btnCancel})
         // Enter presses the focused button, and only that one.
         button->setAutoDefault(true);

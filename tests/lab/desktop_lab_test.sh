@@ -67,6 +67,24 @@ focus_at_start() {
     check "$1 scheme: at start the list's focus frame stands out ($frame on $base, $ratio:1)" \
         awk -v ratio="$ratio" 'BEGIN { exit !(ratio >= 3) }'
 }
+# button_focus SCHEME: Tab from the list to Refresh; its focus frame, down its left edge, stands
+# out at least 3:1 from the window around it and from the button's face; keeps a screenshot and
+# gives the focus back to the list.
+button_focus() {
+    local height y frame around face
+    height=$(desk xwininfo -id "$window" | sed -n 's/^ *Height: //p')
+    # Refresh is 8 px from the left, 25 px high, 5 px above the bottom edge.
+    y=$((height - 5 - 25 + 12))
+    keys_to "$window" Tab
+    sleep 0.3
+    shot "button-focus-$1-1x" "$window"
+    frame=$(pixel 8 "$y") around=$(pixel 5 "$y") face=$(pixel 13 "$y")
+    check "$1 scheme: the focused button's frame stands out from the window ($frame on $around, $(contrast "$frame" "$around"):1)" \
+        awk -v ratio="$(contrast "$frame" "$around")" 'BEGIN { exit !(ratio >= 3) }'
+    check "$1 scheme: and from the button's face ($frame on $face, $(contrast "$frame" "$face"):1)" \
+        awk -v ratio="$(contrast "$frame" "$face")" 'BEGIN { exit !(ratio >= 3) }'
+    keys_to "$window" shift+Tab
+}
 # shoot_selected NAME: waits for the three rows, selects the second by keyboard, which is when a
 # focus frame is drawn too, and keeps a screenshot called NAME.
 shoot_selected() {
@@ -79,6 +97,7 @@ start_program /usr/bin:/bin
 pid=$!
 window=$(program_window "$pid") || exit 1
 focus_at_start light
+button_focus light
 shoot_selected look-light-1x
 check "the house is drawn the same in a selected and an unselected row" \
     test -n "$(house_pixels 0)" -a "$(house_pixels 0)" = "$(house_pixels 1)"
@@ -105,6 +124,7 @@ start_program /usr/bin:/bin "${dark[@]}"
 pid=$!
 window=$(program_window "$pid") || exit 1
 focus_at_start dark
+button_focus dark
 shoot_selected look-dark-1x
 check "dark scheme: the list's empty part is the scheme's base colour" \
     test "$(pixel 200 $((17 + 40 * 3 + 30)))" = "$dark_base"

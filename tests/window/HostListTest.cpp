@@ -3,6 +3,7 @@
 #include "HostList.h"
 #include "ColourContrast.h"
 #include "DiscoveryApplication.h"
+#include "FocusFrame.h"
 #include "HostListModel.h"
 
 #include <QAbstractItemModelTester>
@@ -332,7 +333,7 @@ private slots:
                 .toImage()
                 .pixelColor(0, 0);
         };
-        QTRY_VERIFY2(ContrastRatio(onScreen(), base) >= THostList::FocusFrameContrast,
+        QTRY_VERIFY2(ContrastRatio(onScreen(), base) >= FocusFrame::Contrast,
                      qPrintable(QStringLiteral("the focus frame %1 on %2 stands out 3:1")
                                     .arg(onScreen().name(), base.name())));
         QTest::keyClick(List, Qt::Key_Down);
