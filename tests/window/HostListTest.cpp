@@ -474,6 +474,9 @@ private slots:
             return std::max(0, rows * List->VTSMeasureItem() - List->viewport()->height());
         };
         QTRY_COMPARE(scroll->maximum(), expectedMaximum(before));
+        // The scroll bar that the rows before brought narrows the view, and the columns follow:
+        // that repaints all of it, once the view has laid itself out again.
+        QTRY_COMPARE(scroll->isVisible(), expectedMaximum(before) > 0);
         // Whatever the rows before asked to repaint (on a busy machine, later than any fixed
         // wait) is painted before the recording starts: a pixel asked last is painted with it.
         const QRect marker(0, 0, 1, 1);
