@@ -129,6 +129,12 @@ void THostList::reset() {
     UseFreshRowHeader();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
+    // A screen reader's focus would stay on a cell that is gone, and where-am-I would tell of
+    // it; it goes to the list itself, as when the list gets the focus with no row.
+    if (hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent focused(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    }
 }
 
 bool THostList::viewportEvent(QEvent* event) {

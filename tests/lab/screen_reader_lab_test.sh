@@ -73,6 +73,8 @@ says() {
         sleep 0.1
     done
 }
+# not_said MARK TEXT: Orca has not said TEXT since MARK.
+not_said() { ! spoken_since "$1" | grep -qF "$2"; }
 # times MARK TEXT: how often Orca said TEXT since MARK.
 times() { spoken_since "$1" | grep -cxF "$2"; }
 # press KEYS...: keys to the window, as a user types them; the mark before them is in $before.
@@ -81,6 +83,21 @@ press() {
     desk xdotool key "$@"
 }
 address() { lab_device_address "$1"; }
+# where_am_i_after_refresh HOW: once the new answers have come, Orca's where-am-I tells of the
+# list itself, as at start, not of a cell that went with the old rows; and the first Down reads
+# the whole first row.
+where_am_i_after_refresh() {
+    press KP_Enter
+    check "where-am-I after Refresh $1 tells of the list and its rows" \
+        says "$before" "table with $(rows_shown_count) rows 2 columns $(rows_shown_count) devices"
+    press Down
+    check "and the first Down reads the first row's address" says "$before" "$(address 1)"
+    check "and its version" says "$before" "WrenGate v1.4.2.0"
+}
+# The rows the list holds, as a screen reader hears them.
+rows_shown_count() {
+    spoken_since 0 | sed -n -E 's/^notification ([0-9]+) devices?$/\1/p' | tail -n 1
+}
 
 before=$(mark)
 start_program "$work/browser:/usr/bin:/bin" "${session[@]}"
@@ -112,9 +129,24 @@ press Return
 check "Enter on the row opens it in the browser" \
     lab_wait_lines "$work/opened.log" "^http://$(address 1)/\$" 1
 
+# Refresh from the focused Open button: the emptied list disables the button, and the focus goes
+# to the list, never on to Cancel, where the user's next Enter would end the program.
+press Tab Tab
+check "Tab Tab from the selected row: on the Open button" says "$before" "Open in browser.. push button"
+press alt+r
+check "Alt+R there: Orca says the emptied list" says "$before" "notification No devices"
+check "and the focus goes to the list" says "$before" "Devices"
+check "not on to Cancel" not_said "$before" "Cancel push button"
+check "the new count comes" says "$before" "notification 3 devices"
+where_am_i_after_refresh "from the Open button"
+press Down
+
 press alt+r
 check "Alt+R in the list: Orca says the emptied list" says "$before" "notification No devices"
 check "and then the new count" says "$before" "notification 3 devices"
+refreshed=$before
+where_am_i_after_refresh "in the list"
+before=$refreshed
 check "the emptied list is said before the new count" bash -c \
     "test \"\$(printf '%s\n' \"\$1\" | grep -n -m1 -xF 'notification No devices' | cut -d: -f1)\" -lt \
           \"\$(printf '%s\n' \"\$1\" | grep -n -m1 -xF 'notification 3 devices' | cut -d: -f1)\"" \
