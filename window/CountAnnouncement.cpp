@@ -28,6 +28,15 @@ void TCountAnnouncement::Grew(const QString& text) {
     Due.start(std::max(milliseconds(0), ceil<milliseconds>(wait)));
 }
 
+void TCountAnnouncement::Heard(const QString& text) {
+    // The name is what was last said; changing it alone is not spoken.
+    setAccessibleName(text);
+    if (Pending == text) {
+        Due.stop();
+        Schedule.Said();
+    }
+}
+
 void TCountAnnouncement::Say() {
     Schedule.Said();
     if (Pending == accessibleName())

@@ -23,6 +23,9 @@ public:
 
     void Emptied(const QString& text);
     void Grew(const QString& text);
+    // The reader has just heard `text` another way, with the list as it got the focus: it is
+    // not said again.
+    void Heard(const QString& text);
 
 signals:
     void Said(const QString& text);

@@ -157,6 +157,14 @@ void THostList::initViewItemOption(QStyleOptionViewItem* option) const {
 }
 
 void THostList::focusInEvent(QFocusEvent* event) {
+    // With no row selected, the focus lands on the list itself, and a reader reads its
+    // description with it: the count of the rows it reads, which then needs no announcement of
+    // its own. With a row, the reader reads the row instead.
+    if (!selectionModel()->hasSelection()) {
+        const QString count = CountText();
+        setAccessibleDescription(count);
+        Announcement->Heard(count);
+    }
     QTableView::focusInEvent(event);
     viewport()->update();
     // After the list's own focus event, which the platform sends once this returns.

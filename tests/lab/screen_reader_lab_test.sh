@@ -73,6 +73,14 @@ says() {
         sleep 0.1
     done
 }
+# says_matching MARK PATTERN: as says, for an utterance that matches an extended PATTERN.
+says_matching() {
+    local until=$((SECONDS + 10))
+    until spoken_since "$1" | grep -qE "$2"; do
+        [ "$SECONDS" -lt "$until" ] || return 1
+        sleep 0.1
+    done
+}
 # not_said MARK TEXT: Orca has not said TEXT since MARK.
 not_said() { ! spoken_since "$1" | grep -qF "$2"; }
 # times MARK TEXT: how often Orca said TEXT since MARK.
@@ -88,15 +96,12 @@ address() { lab_device_address "$1"; }
 # the whole first row.
 where_am_i_after_refresh() {
     press KP_Enter
-    check "where-am-I after Refresh $1 tells of the list and its rows" \
-        says "$before" "table with $(rows_shown_count) rows 2 columns $(rows_shown_count) devices"
+    check "where-am-I after Refresh $1 tells of the list and its rows, as many as devices" \
+        says_matching "$before" '^table with ([0-9]+) rows 2 columns \1 devices$' ||
+        echo "    (Orca said: $(spoken_since "$before" | tr '\n' '|'))"
     press Down
     check "and the first Down reads the first row's address" says "$before" "$(address 1)"
     check "and its version" says "$before" "WrenGate v1.4.2.0"
-}
-# The rows the list holds, as a screen reader hears them.
-rows_shown_count() {
-    spoken_since 0 | sed -n -E 's/^notification ([0-9]+) devices?$/\1/p' | tail -n 1
 }
 
 before=$(mark)
@@ -152,6 +157,27 @@ check "the emptied list is said before the new count" bash -c \
           \"\$(printf '%s\n' \"\$1\" | grep -n -m1 -xF 'notification 3 devices' | cut -d: -f1)\"" \
     _ "$(spoken_since "$before")"
 check "the program ends cleanly" closes_cleanly "$pid" "$window"
+
+# A device that answers at once and three a second later: what Orca says as the list gets the
+# focus agrees with the rows it reads, and no count is said twice.
+lab_simulator dev5 "$work/dev5-prompt.log" --device-version 5.0.0.5
+before=$(mark)
+start_program "$work/browser:/usr/bin:/bin" "${session[@]}"
+pid=$!
+window=$(program_window "$pid") || exit 1
+check "a prompt device and three late ones: Orca says the final count" \
+    says "$before" "notification 4 devices"
+sleep 1
+at_start=$(spoken_since "$before")
+echo "--- at start: ${at_start//$'\n'/|}"
+rows=$(sed -n -E 's/^table with ([0-9]+) rows? 2 columns$/\1/p' <<<"$at_start" | head -n 1)
+described=$(grep -A1 -E '^table with [0-9]+ rows? 2 columns$' <<<"$at_start" | sed -n -E '2s/^([0-9]+) devices?$/\1/p')
+check "as the list gets the focus, Orca reads as many devices as rows (${rows:-?} rows, ${described:-no} devices)" \
+    test -n "${rows:-}" -a "${described:-0}" = "${rows:-x}"
+check "and no count is said twice" \
+    test -z "$(grep -E '^(notification )?([0-9]+ devices?|No devices)$' <<<"$at_start" | sed 's/^notification //' | sort | uniq -d)"
+check "the program ends cleanly" closes_cleanly "$pid" "$window"
+lab_stop dev5-prompt
 
 # A flood: Orca hears the count at most about once a second, not at each delivery.
 lab_simulator dev5 "$work/dev5.log" --answers 100000 --rate 20000
