@@ -69,6 +69,10 @@ private slots:
         Entries = new THostListModel(Window.get());
         new THostList(Entries, {QIcon(QStringLiteral(":/wrengate/house.svg"))}, Window.get());
         Window->show();
+        // The list gets the focus as the window becomes active, and the reader reads the count
+        // with it; what is said is what comes after.
+        Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window.get()));
         Reader = std::make_unique<TListener>();
         auto* announcement = Window->findChild<TCountAnnouncement*>();
         QVERIFY(announcement);
