@@ -12,7 +12,7 @@ command -v run-clang-tidy >/dev/null || { echo "SKIP: clang-tidy is not installe
     { echo "SKIP: $build_dir has no compile_commands.json"; exit 77; }
 # Each file once, in two processes: the machine has two cores and other tests wait.
 run-clang-tidy -quiet -j 2 -p "$build_dir" \
-    "^$source_dir/(discovery|window|tools)/.*\.cpp\$|^$source_dir/WGDiscover\.cpp\$" \
+    "^$source_dir/(discovery|rules|window|tools)/.*\.cpp\$|^$source_dir/WGDiscover\.cpp\$" \
     > "$build_dir/clang-tidy.log" 2>&1
 status=$?
 sed 's/\x1b\[[0-9;]*m//g' "$build_dir/clang-tidy.log" | grep -E '(warning|error):' | sort -u
