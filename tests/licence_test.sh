@@ -20,4 +20,18 @@ if [ -n "$unnamed" ]; then
     echo "$unnamed"
     status=1
 fi
+# What software centres show comes from the AppStream files: the licence they declare is the
+# one LICENSE grants.
+# licensecheck passes over a file called LICENSE; a copy by another name is read.
+copy=$(mktemp --suffix=.txt)
+cp LICENSE "$copy"
+granted=$(licensecheck --shortname-scheme=spdx "$copy" | sed 's/^.*: //')
+rm -f "$copy"
+for metainfo in $(git ls-files '*.metainfo.xml*'); do
+    declared=$(sed -n 's#.*<project_license>\(.*\)</project_license>.*#\1#p' "$metainfo")
+    if [ "$declared" != "$granted" ]; then
+        echo "$metainfo declares the licence '$declared'; LICENSE grants $granted"
+        status=1
+    fi
+done
 exit $status
