@@ -48,7 +48,6 @@ public:
     // The UI thread has shown what it took; what arrived meanwhile shows it is behind.
     void Shown();
 
-    const TDiscoverySocket& Socket() const { return Discovery; }
     const TBoundedQueue<TDeviceReply>& Queue() const { return Waiting; }
 
 private:

@@ -2,7 +2,11 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-// The roles screen readers need of the program's own widgets: the main window is a frame named
-// by its caption, as any application window (a plain top-level widget would be an unnamed
-// filler), and the count announcement is a notification, which readers speak when it shows.
-void InstallAccessibleRoles();
+#include <QAccessible>
+
+struct QMetaObject;
+
+// Gives the widgets of one class a role of their own for screen readers, where Qt's own
+// interface would give them a role that misleads (a plain top-level widget is an unnamed
+// filler, not a frame named by its caption).
+void GiveAccessibleRole(const QMetaObject& type, QAccessible::Role role);

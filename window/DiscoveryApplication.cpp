@@ -3,8 +3,10 @@
 #include "DiscoveryApplication.h"
 
 #include "AccessibleRoles.h"
+#include "CountAnnouncement.h"
 #include "DiscoveryProgram.h"
 #include "ErrorBoxes.h"
+#include "Messages.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QApplication>
@@ -14,8 +16,16 @@
 #include <QTranslator>
 
 #include <memory>
+#include <string_view>
 
 namespace {
+
+// The application's title, which is also the main window's caption and the boxes' caption. The
+// translators' tools read only a literal here; the compiler keeps it the title the rules know.
+constexpr const char* ApplicationTitle = QT_TRANSLATE_NOOP("Application", "WrenGate Discovery");
+static_assert(std::string_view(ApplicationTitle) == wg::ApplicationTitle);
+// The desktop entry the running window belongs to, so that task bars show its name and icons.
+constexpr const char* DesktopEntryName = "org.wrengate.Discovery";
 
 // The 16-pixel picture first; the larger ones keep the icon sharp on title bars and task bars
 // that ask for more pixels. Larger sizes still come from the installed icon theme, through the
@@ -40,12 +50,6 @@ void InstallEnglishPluralForms() {
 
 } // namespace
 
-QFont ApplicationFont() {
-    QFont font(QStringLiteral("MS Sans Serif"), 8);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
-
 void DescribeApplication() {
     InstallEnglishPluralForms();
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
@@ -53,7 +57,10 @@ void DescribeApplication() {
         QApplication::translate("Application", ApplicationTitle));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntryName));
     QApplication::setWindowIcon(ProgramIcon());
-    InstallAccessibleRoles();
+    // The main window is a frame named by its caption, as any application window; the count
+    // announcement is a notification, which readers speak when it shows.
+    GiveAccessibleRole(TWrenGateDiscoveryDialog::staticMetaObject, QAccessible::Window);
+    GiveAccessibleRole(TCountAnnouncement::staticMetaObject, QAccessible::Notification);
 }
 
 int RunDiscoveryApplication(QApplication& application, const wg::TEndpoint& requestDestination) {

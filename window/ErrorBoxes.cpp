@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "ErrorBoxes.h"
 
-#include "DiscoveryApplication.h"
+#include "ApplicationFont.h"
 #include "Messages.h"
 #include "SocketError.h"
 

@@ -26,10 +26,6 @@ public:
     // Nothing is delivered after Close, also not what was still queued.
     void Close();
 
-    wg::TEndpoint LocalEndpoint() const { return Delivery.Socket().LocalEndpoint(); }
-    // Replies dropped because `mostWaiting` were waiting for the UI.
-    std::size_t Dropped() const { return Delivery.Queue().Dropped(); }
-
 signals:
     // Before the replies whose search lost answers: some never came to be delivered.
     void AnswersLost();

@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "WrenGateDiscoveryDlg.h"
 
+#include "ApplicationFont.h"
 #include "BrowserHandOff.h"
 #include "CommandBinding.h"
 #include "CommandButton.h"
 #include "CommandRules.h"
-#include "DiscoveryApplication.h"
 #include "ErrorBoxes.h"
 #include "HostList.h"
 #include "HostListModel.h"

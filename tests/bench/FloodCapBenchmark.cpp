@@ -18,7 +18,6 @@
 #include "HostList.h"
 #include "HostListModel.h"
 #include "LoopbackWindow.h"
-#include "UDPServer.h"
 #include "UDPSocket.h"
 #include "WrenGateDiscoveryDlg.h"
 
@@ -188,7 +187,7 @@ int main(int argc, char** argv) {
     long atCapacity = 0;
     int quickRefreshes = 0;
     {
-        const TFlood flood({{127, 0, 0, 1}, Parts(dialog).UDPServer->LocalEndpoint().Port}, rate);
+        const TFlood flood(window.ProgramEndpoint(), rate);
         for (int refresh = 1; refresh <= refreshes; ++refresh) {
             const auto started = Clock::now();
             const bool full = RunUntil([&] { return rows() >= capacity; }, seconds(giveUpAfter));

@@ -2,10 +2,12 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "UDPSocket.h"
+#include "LoopbackPeer.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QApplication>
+
+#include <stdexcept>
 
 namespace bench {
 
@@ -14,21 +16,27 @@ namespace bench {
 class TLoopbackWindow {
 public:
     TLoopbackWindow()
-        : Dialog(BoundRequests().LocalEndpoint()) {
+        : Dialog(Requests.Endpoint())
+        , Program(RequestSender()) {
         Dialog.show();
         QApplication::processEvents();
     }
 
     TWrenGateDiscoveryDialog& operator*() { return Dialog; }
+    // Where the window's answers go: where its request came from.
+    const wg::TEndpoint& ProgramEndpoint() const { return Program; }
 
 private:
-    wg::TUDPSocket& BoundRequests() {
-        Requests.Bind({{127, 0, 0, 1}, 0});
-        return Requests;
+    wg::TEndpoint RequestSender() {
+        const auto request = Requests.Receive();
+        if (!request)
+            throw std::runtime_error("the window sent no request");
+        return request->From;
     }
 
-    wg::TUDPSocket Requests;
+    TLoopbackPeer Requests;
     TWrenGateDiscoveryDialog Dialog;
+    wg::TEndpoint Program;
 };
 
 } // namespace bench

@@ -6,7 +6,6 @@
 #include "HostList.h"
 #include "HostListModel.h"
 #include "LoopbackPeer.h"
-#include "UDPServer.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QAction>
@@ -33,8 +32,7 @@ struct TDialogParts {
         , EntryList(Find<THostListModel>(dialog, "EntryList"))
         , VTS(Find<THostList>(dialog, "VTS"))
         , actRefresh(Find<QAction>(dialog, "actRefresh"))
-        , actConnect(Find<QAction>(dialog, "actConnect"))
-        , UDPServer(Find<TUDPServer>(dialog, "UDPServer")) {}
+        , actConnect(Find<QAction>(dialog, "actConnect")) {}
 
     QPushButton* btnOK;
     QPushButton* btnCancel;
@@ -43,7 +41,6 @@ struct TDialogParts {
     THostList* VTS;
     QAction* actRefresh;
     QAction* actConnect;
-    TUDPServer* UDPServer;
 
 private:
     template <typename TComponent>

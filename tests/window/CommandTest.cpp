@@ -8,7 +8,6 @@
 #include "HostListModel.h"
 #include "LoopbackPeer.h"
 #include "ModalBoxCatcher.h"
-#include "UDPServer.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QAction>
@@ -34,17 +33,15 @@ private:
     TLoopbackPeer Peer;
     std::optional<TFakeOpener> Opener;
     std::unique_ptr<TDialog> Dialog;
-
-    wg::TEndpoint Program() const {
-        return {TLoopbackPeer::Loopback, Parts(*Dialog).UDPServer->LocalEndpoint().Port};
-    }
+    // Where the window's requests come from, so where its answers go.
+    wg::TEndpoint Program;
 
     // Three devices answer, from 127.0.0.2, .3 and .4 in that order.
     void FindDevices() {
         for (std::uint8_t n = 2; n <= 4; ++n) {
             wg::TUDPSocket device;
             device.Bind({{127, 0, 0, n}, 0});
-            device.SendTo(std::vector<std::byte>(wg::DiscoveryReplySize), Program());
+            device.SendTo(std::vector<std::byte>(wg::DiscoveryReplySize), Program);
         }
         // Loopback replies take milliseconds; a list that stops short fails at once.
         QTRY_COMPARE_WITH_TIMEOUT(Parts(*Dialog).EntryList->rowCount(), 3, 1000);
@@ -77,7 +74,9 @@ private slots:
     void init() {
         Opener.emplace();
         Dialog = std::make_unique<TDialog>(Peer.Endpoint());
-        QVERIFY(Peer.Receive());
+        const auto request = Peer.Receive();
+        QVERIFY(request);
+        Program = request->From;
         Dialog->show();
         Dialog->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Dialog.get()));

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -36,7 +37,9 @@ private slots:
         Dialog = std::make_unique<TWrenGateDiscoveryDialog>(Peer.Endpoint());
         Dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(Dialog.get()));
-        Program = {TLoopbackPeer::Loopback, Parts(*Dialog).UDPServer->LocalEndpoint().Port};
+        const auto request = Peer.Receive();
+        QVERIFY(request);
+        Program = request->From;
     }
 
     void cleanup() { Dialog.reset(); }
@@ -156,36 +159,22 @@ private slots:
                                 .arg(duration_cast<milliseconds>(span).count())));
     }
 
-    // While the UI is busy, what waits for it stays bounded and the rest is counted; Close drops
-    // what still waits.
-    void whatWaitsForTheUIIsBoundedAndDroppedOnClose() {
-        constexpr std::size_t MostWaiting = 3;
-        TUDPServer server(Peer.Endpoint(), MostWaiting, nullptr);
+    // Close ends deliveries at once: replies that arrived before it and still wait for the UI
+    // thread are never delivered. How many may wait, and what is dropped beyond, is the
+    // delivery's own rule and tested there.
+    void nothingThatWaitsIsDeliveredAfterClose() {
+        TUDPServer server(Peer.Endpoint(), THostListModel::DefaultCapacity, nullptr);
         server.Open();
-        const wg::TEndpoint to{TLoopbackPeer::Loopback, server.LocalEndpoint().Port};
+        const std::optional<wg::TEndpoint> to = ProgramOf(server);
+        QVERIFY(to);
         QSignalSpy delivered(&server, &TUDPServer::RepliesReceived);
-        const auto sendNumbered = [&](std::uint8_t first, std::uint8_t count) {
-            for (std::uint8_t n = first; n < first + count; ++n)
-                Peer.Send(to, wg::DiscoveryReplySize, {0, 0, 0, n});
-        };
-        // Waits without running the event loop, as a busy UI thread does.
-        const auto droppedReaches = [&](std::size_t count) {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (server.Dropped() < count && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return server.Dropped() == count;
-        };
-
-        sendNumbered(0, 5);
-        QVERIFY(droppedReaches(2));
+        Peer.Send(*to, wg::DiscoveryReplySize, {0, 0, 0, 1});
         QTRY_COMPARE(delivered.count(), 1);
-        const auto replies = delivered.at(0).at(0).value<std::vector<wg::TDeviceReply>>();
-        QCOMPARE(replies.size(), MostWaiting);
-        for (std::uint8_t n = 0; n < MostWaiting; ++n)
-            QCOMPARE(replies[n].Version, (wg::TVersion{0, 0, 0, n}));
 
-        sendNumbered(5, 4);
-        QVERIFY(droppedReaches(3));
+        for (std::uint8_t n = 2; n <= 4; ++n)
+            Peer.Send(*to, wg::DiscoveryReplySize, {0, 0, 0, n});
+        // Without running the event loop, as a busy UI thread: the listener takes them meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         server.Close();
         QTest::qWait(100);
         QCOMPARE(delivered.count(), 1);
@@ -197,7 +186,8 @@ private slots:
     void aLoneReplyIsDeliveredAtOnce() {
         TUDPServer server(Peer.Endpoint(), THostListModel::DefaultCapacity, nullptr);
         server.Open();
-        const wg::TEndpoint to{TLoopbackPeer::Loopback, server.LocalEndpoint().Port};
+        const std::optional<wg::TEndpoint> to = ProgramOf(server);
+        QVERIFY(to);
         QSignalSpy delivered(&server, &TUDPServer::RepliesReceived);
         const auto deliveredBy = [&](int count) {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -208,12 +198,19 @@ private slots:
             return delivered.count() == count;
         };
         for (std::uint8_t n = 1; n <= 3; ++n) {
-            Peer.Send(to, wg::DiscoveryReplySize, {0, 0, 0, n});
+            Peer.Send(*to, wg::DiscoveryReplySize, {0, 0, 0, n});
             QVERIFY2(deliveredBy(n), qPrintable(QStringLiteral("reply %1").arg(n)));
         }
     }
 
 private:
+    // Where a server's answers go: where its request comes from.
+    std::optional<wg::TEndpoint> ProgramOf(TUDPServer& server) {
+        server.SendRequest();
+        const auto request = Peer.Receive();
+        return request ? std::optional(request->From) : std::nullopt;
+    }
+
     TLoopbackPeer Peer;
     std::unique_ptr<TWrenGateDiscoveryDialog> Dialog;
     wg::TEndpoint Program;

@@ -10,7 +10,6 @@
 #include "ModalBoxCatcher.h"
 #include "NoFreeDescriptors.h"
 #include "SocketError.h"
-#include "UDPServer.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QAbstractItemModelTester>
@@ -28,22 +27,16 @@ class StartupTest : public QObject {
 private:
     TLoopbackPeer Peer;
 
-    wg::TEndpoint ProgramOf(const TDialog& dialog) const {
-        return {TLoopbackPeer::Loopback, Parts(dialog).UDPServer->LocalEndpoint().Port};
-    }
-
     // Runs the whole program; `route` closes its window once it is shown.
-    int RunProgram(const std::function<void(TDialog&)>& route, wg::TEndpoint& socketPort) {
+    int RunProgram(const std::function<void(TDialog&)>& route) {
         QTimer giveUp;
         giveUp.setSingleShot(true);
         connect(&giveUp, &QTimer::timeout, [] { QApplication::exit(99); });
         giveUp.start(10000);
         QTimer::singleShot(0, [&] {
             for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<TDialog*>(window); dialog && dialog->isVisible()) {
-                    socketPort = ProgramOf(*dialog);
+                if (auto* dialog = qobject_cast<TDialog*>(window); dialog && dialog->isVisible())
                     route(*dialog);
-                }
         });
         return RunDiscoveryApplication(*qApp, Peer.Endpoint());
     }
@@ -60,7 +53,6 @@ private slots:
         const auto request = Peer.Receive();
         QVERIFY(request);
         QVERIFY(TLoopbackPeer::IsRequest(*request));
-        QCOMPARE(request->From.Port, Parts(dialog).UDPServer->LocalEndpoint().Port);
         QVERIFY(!Peer.Receive(std::chrono::milliseconds(200)));
     }
 
@@ -87,9 +79,10 @@ private slots:
     void repliesAppearInArrivalOrderAndSearchEmptiesTheList() {
         TDialog dialog(Peer.Endpoint());
         QAbstractItemModelTester tester(Parts(dialog).EntryList);
-        QVERIFY(Peer.Receive());
+        const auto request = Peer.Receive();
+        QVERIFY(request);
         for (std::uint8_t i = 1; i <= 3; ++i)
-            Peer.Send(ProgramOf(dialog), 16, {i, 0, 0, 0});
+            Peer.Send(request->From, 16, {i, 0, 0, 0});
         QTRY_COMPARE(Parts(dialog).EntryList->rowCount(), 3);
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(Parts(dialog).EntryList->Entry(row).Host, "127.0.0.1");
@@ -156,22 +149,22 @@ private slots:
 
     void everyClosingRouteEndsTheProgramWithTheSocketClosed() {
         QFETCH(std::function<void(TDialog&)>, route);
-        wg::TEndpoint socketPort;
-        QCOMPARE(RunProgram(route, socketPort), 0);
-        QVERIFY(socketPort.Port != 0);
+        QCOMPARE(RunProgram(route), 0);
         const QWidgetList windows = QApplication::topLevelWidgets();
         QVERIFY(std::none_of(windows.begin(), windows.end(),
                              [](QWidget* w) { return qobject_cast<TDialog*>(w) != nullptr; }));
-        // The program's port is free again: its socket is gone.
+        // The program's port, which its request came from, is free again: its socket is gone.
+        const auto request = Peer.Receive();
+        QVERIFY(request);
         wg::TUDPSocket reuse;
-        reuse.Bind({{0, 0, 0, 0}, socketPort.Port});
-        QVERIFY(Peer.Receive());
+        reuse.Bind({{0, 0, 0, 0}, request->From.Port});
     }
 
     void socketClosesBeforeTheListGoes() {
         auto dialog = std::make_unique<TDialog>(Peer.Endpoint());
-        QVERIFY(Peer.Receive());
-        const std::uint16_t port = Parts(*dialog).UDPServer->LocalEndpoint().Port;
+        const auto request = Peer.Receive();
+        QVERIFY(request);
+        const std::uint16_t port = request->From.Port;
         bool portFree = false;
         connect(Parts(*dialog).VTS, &QObject::destroyed, [&] {
             try {
