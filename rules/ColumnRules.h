@@ -9,6 +9,13 @@ namespace wg {
 inline constexpr int HostWidthAtStart = 100;
 inline constexpr int MinimumColumnWidth = 10;
 
+// The host list's measures at 96 dots per inch: a header of its own height whatever the font,
+// and rows that hold their picture with a margin above and below.
+inline constexpr int ListHeaderHeight = 17;
+inline constexpr int ListCellMargin = 4;
+inline constexpr int ListPictureSize = 32;
+inline constexpr int ListRowHeight = ListCellMargin + ListPictureSize + ListCellMargin;
+
 // The width "Host" takes when asked for `asked`, given the width of the widest address's cell.
 int HostColumnWidth(int asked, int widestAddress);
 // The width of "Version" in a list whose rows are `listWidth` wide.

@@ -12,16 +12,13 @@
 
 namespace {
 
-constexpr int RowHeight = 40;
-constexpr int PictureSize = 32;
-constexpr int PictureTop = 4;
 constexpr UINT_PTR SubclassId = 1;
 
 // The row picture in a cell of the row's height, 4 pixels below its top: the list makes its rows
 // as high as its pictures, and a pixel more.
 HIMAGELIST RowPictures(int dpi) {
-    const int width = wg::Scaled(PictureSize, dpi);
-    const int height = wg::Scaled(RowHeight, dpi) - 1;
+    const int width = wg::Scaled(wg::ListPictureSize, dpi);
+    const int height = wg::Scaled(wg::ListRowHeight, dpi) - 1;
     HIMAGELIST images = ImageList_Create(width, height, ILC_COLOR32, 1, 0);
     BITMAPINFO format{};
     format.bmiHeader.biSize = sizeof format.bmiHeader;
@@ -38,7 +35,8 @@ HIMAGELIST RowPictures(int dpi) {
     auto* house =
         static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HOUSE),
                                       IMAGE_ICON, width, width, LR_DEFAULTCOLOR));
-    DrawIconEx(drawing, 0, wg::Scaled(PictureTop, dpi), house, width, width, 0, nullptr, DI_NORMAL);
+    DrawIconEx(drawing, 0, wg::Scaled(wg::ListCellMargin, dpi), house, width, width, 0, nullptr,
+               DI_NORMAL);
     DestroyIcon(house);
     SelectObject(drawing, before);
     DeleteDC(drawing);
@@ -81,8 +79,9 @@ THostList::THostList(HWND parent, int id, const wg::TEntryList& entries,
                                LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
                            0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            GetModuleHandleW(nullptr), nullptr);
+    // The grid is drawn here, dotted: the list's own lines are solid.
     ListView_SetExtendedListViewStyle(List, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP |
-                                                LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
+                                                LVS_EX_DOUBLEBUFFER);
     const auto addColumn = [this](int column, const wchar_t* title) {
         LVCOLUMNW format{};
         format.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
@@ -95,9 +94,12 @@ THostList::THostList(HWND parent, int id, const wg::TEntryList& entries,
     addColumn(wg::TEntryList::VersionColumn, L"Version");
     SetWindowSubclass(List, &THostList::ListProcedure, SubclassId,
                       reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(ListView_GetHeader(List), &THostList::HeaderProcedure, SubclassId,
+                      reinterpret_cast<DWORD_PTR>(this));
 }
 
 THostList::~THostList() {
+    RemoveWindowSubclass(ListView_GetHeader(List), &THostList::HeaderProcedure, SubclassId);
     RemoveWindowSubclass(List, &THostList::ListProcedure, SubclassId);
     if (Images)
         ImageList_Destroy(Images);
@@ -113,7 +115,7 @@ void THostList::Scale(int dpi, HFONT font) {
         ImageList_Destroy(old);
     const int cellMargins = wg::Scaled(4 + 2 + 4 + 6, dpi);
     WidestAddress = ListView_GetStringWidth(List, const_cast<wchar_t*>(L"255.255.255.255")) +
-                    wg::Scaled(PictureSize, dpi) + cellMargins;
+                    wg::Scaled(wg::ListPictureSize, dpi) + cellMargins;
     const int host = ListView_GetColumnWidth(List, wg::TEntryList::HostColumn);
     ListView_SetColumnWidth(
         List, wg::TEntryList::HostColumn,
@@ -161,6 +163,14 @@ LRESULT THostList::Notified(const NMHDR& header) {
     case LVN_ODFINDITEMW:
         // Typed characters find nothing.
         return -1;
+    case NM_CUSTOMDRAW: {
+        const NMCUSTOMDRAW& draw = reinterpret_cast<const NMCUSTOMDRAW&>(header);
+        if (draw.dwDrawStage == CDDS_PREPAINT)
+            return CDRF_NOTIFYPOSTPAINT;
+        if (draw.dwDrawStage == CDDS_POSTPAINT)
+            PaintGrid(draw.hdc);
+        return CDRF_DODEFAULT;
+    }
     default:
         return 0;
     }
@@ -228,6 +238,21 @@ std::optional<LRESULT> THostList::Handle(UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+// The header is as high as the list says, whatever its font asks for: the list lays its rows out
+// below the height the header's layout returns.
+LRESULT CALLBACK THostList::HeaderProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR self) {
+    if (message != HDM_LAYOUT)
+        return DefSubclassProc(window, message, wParam, lParam);
+    auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
+    const LONG top = layout->prc->top;
+    const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    const int height = wg::Scaled(wg::ListHeaderHeight, reinterpret_cast<THostList*>(self)->Dpi);
+    layout->pwpos->cy = height;
+    layout->prc->top = top + height;
+    return result;
+}
+
 std::optional<LRESULT> THostList::HeaderNotified(const NMHEADERW& header) {
     switch (header.hdr.code) {
     case HDN_BEGINTRACKW:
@@ -282,4 +307,41 @@ void THostList::FitVersionColumn() {
     const int version = wg::VersionColumnWidth(client.right - client.left, host);
     if (ListView_GetColumnWidth(List, wg::TEntryList::VersionColumn) != version)
         ListView_SetColumnWidth(List, wg::TEntryList::VersionColumn, version);
+}
+
+// Dotted lines along the bottom of every row, and down the boundary between the two columns
+// through the whole list, empty area included; none at the right edge.
+void THostList::PaintGrid(HDC canvas) const {
+    RECT client{};
+    GetClientRect(List, &client);
+    HWND header = ListView_GetHeader(List);
+    RECT headerBox{};
+    GetWindowRect(header, &headerBox);
+    MapWindowPoints(nullptr, List, reinterpret_cast<POINT*>(&headerBox), 2);
+    // Rows continue below the last one, as far down as the list goes.
+    int rowTop = headerBox.bottom;
+    int rowHeight = wg::Scaled(wg::ListRowHeight, Dpi);
+    RECT row{};
+    if (ListView_GetItemCount(List) > 0 &&
+        ListView_GetItemRect(List, ListView_GetTopIndex(List), &row, LVIR_BOUNDS)) {
+        rowTop = row.top;
+        rowHeight = row.bottom - row.top;
+    }
+    int order[2] = {wg::TEntryList::HostColumn, wg::TEntryList::VersionColumn};
+    ListView_GetColumnOrderArray(List, 2, order);
+    RECT leftmost{};
+    Header_GetItemRect(header, order[0], &leftmost);
+    MapWindowPoints(header, List, reinterpret_cast<POINT*>(&leftmost), 2);
+
+    const LOGBRUSH colour{BS_SOLID, GetSysColor(COLOR_BTNSHADOW), 0};
+    HPEN dots = ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &colour, 0, nullptr);
+    HGDIOBJ before = SelectObject(canvas, dots);
+    for (int bottom = rowTop + rowHeight - 1; bottom < client.bottom; bottom += rowHeight) {
+        MoveToEx(canvas, client.left, bottom, nullptr);
+        LineTo(canvas, client.right, bottom);
+    }
+    MoveToEx(canvas, leftmost.right - 1, headerBox.bottom, nullptr);
+    LineTo(canvas, leftmost.right - 1, client.bottom);
+    SelectObject(canvas, before);
+    DeleteObject(dots);
 }

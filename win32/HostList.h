@@ -39,6 +39,8 @@ public:
 private:
     static LRESULT CALLBACK ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                           UINT_PTR, DWORD_PTR self);
+    static LRESULT CALLBACK HeaderProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR self);
     std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> HeaderNotified(const NMHEADERW& header);
     void MoveSelection(WPARAM key);
@@ -46,6 +48,7 @@ private:
     // so a key costs the same at a million rows as at ten.
     void SelectRow(int row);
     void FitVersionColumn();
+    void PaintGrid(HDC canvas) const;
 
     HWND List = nullptr;
     const wg::TEntryList& Entries;

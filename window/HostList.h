@@ -19,7 +19,7 @@ class THostList : public QTableView {
     Q_OBJECT
 
 public:
-    static constexpr int HeaderHeight = 17;
+    static constexpr int HeaderHeight = wg::ListHeaderHeight;
 
     THostList(THostListModel* listModel, const TImageList& images, QWidget* parent);
 

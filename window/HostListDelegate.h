@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
+#include "ColumnRules.h"
+
 #include <QFontMetrics>
 #include <QIcon>
 #include <QList>
@@ -18,11 +20,10 @@ class THostListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    static constexpr int CellMargin = 4;
+    static constexpr int CellMargin = wg::ListCellMargin;
     static constexpr int PictureGap = 2;
-    static constexpr QSize PictureSize{32, 32};
-    // A row holds its picture with a margin above and below.
-    static constexpr int RowHeight = CellMargin + PictureSize.height() + CellMargin;
+    static constexpr QSize PictureSize{wg::ListPictureSize, wg::ListPictureSize};
+    static constexpr int RowHeight = wg::ListRowHeight;
 
     THostListDelegate(const TImageList& images, QObject* parent);
 

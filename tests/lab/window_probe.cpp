@@ -5,6 +5,7 @@
 //   window_probe rows [MOST]     the list's row count, then up to MOST rows: "HOST<TAB>VERSION"
 //   window_probe state           the buttons' enabled states, the selected row and the focus
 //   window_probe columns         the list's column widths and client width, in pixels
+//   window_probe header          the height of the list's header, in pixels
 //   window_probe box             the open message box: "CAPTION<TAB>TEXT", a line break as "|"
 //   window_probe close-box       presses the open message box's OK button
 //   window_probe key-ms up|end   how long the list takes to handle Up or End, in milliseconds
@@ -129,6 +130,16 @@ int Columns() {
     return 0;
 }
 
+int HeaderHeight() {
+    HWND list = Child(MainWindow(), HostList);
+    if (!list)
+        return 2;
+    RECT header{};
+    GetWindowRect(ListView_GetHeader(list), &header);
+    std::printf("%ld\n", header.bottom - header.top);
+    return 0;
+}
+
 HWND MessageBoxWindow() {
     DWORD program = 0;
     GetWindowThreadProcessId(MainWindow(), &program);
@@ -216,6 +227,8 @@ int main(int argc, char** argv) {
         return State();
     if (command == "columns")
         return Columns();
+    if (command == "header")
+        return HeaderHeight();
     if (command == "box")
         return Box();
     if (command == "close-box")
@@ -224,7 +237,8 @@ int main(int argc, char** argv) {
         return KeyMilliseconds(argv[2]);
     if (command == "size")
         return Size();
-    std::fprintf(stderr, "usage: window_probe rows [MOST] | state | columns | box | close-box | "
-                         "key-ms up|end | size\n");
+    std::fprintf(stderr,
+                 "usage: window_probe rows [MOST] | state | columns | header | box | close-box | "
+                 "key-ms up|end | size\n");
     return 2;
 }

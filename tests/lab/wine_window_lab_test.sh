@@ -70,6 +70,32 @@ red_pixels() {
     desk import -window "$1" png:- | convert - -depth 8 txt:- |
         awk -F'[(),]+' 'NR > 1 && $3 > 180 && $4 < 90 && $5 < 90 { n++ } END { print n + 0 }'
 }
+# dotted_lines WINDOW: how many lines of the window are dotted, grey and background pixels in
+# turn over most of its width, and how many of its columns are, over most of its height:
+# "rows=N columns=M".
+dotted_lines() {
+    desk import -window "$1" png:- | convert - -depth 8 txt:- | awk -F'[(),: ]+' '
+        NR > 1 { grey[$1, $2] = ($3 == $4 && $4 == $5 && $3 >= 96 && $3 <= 208)
+                 if ($1 > width) width = $1
+                 if ($2 > height) height = $2 }
+        END {
+            for (y = 0; y <= height; y++) {
+                turns = 0
+                for (x = 0; x + 2 <= width; x++)
+                    if (grey[x, y] && !grey[x + 1, y] && grey[x + 2, y]) turns++
+                if (turns > width / 3) rows++
+            }
+            for (x = 0; x <= width; x++) {
+                turns = 0
+                for (y = 0; y + 2 <= height; y++)
+                    if (grey[x, y] && !grey[x, y + 1] && grey[x, y + 2]) turns++
+                if (turns > height / 4) columns++
+            }
+            printf "rows=%d columns=%d\n", rows, columns
+        }'
+}
+# The window shows a strong red disc, the stop icon.
+stop_icon_shows() { [ -n "$1" ] && [ "$(red_pixels "$1")" -gt 200 ]; }
 opened_is() { [ "$(cat "$work/opened" 2>/dev/null)" = "$1" ]; }
 
 start_windows_program
@@ -82,12 +108,18 @@ check "every device behind both adapters is listed once, in the order they answe
 check "each device was asked once, through its own adapter" \
     test "$(requests_seen)" = "dev1=1 dev2=1 dev3=1 dev4=1 "
 check "the window is 450 x 300 at 96 dpi, centred" until_probe size 450x300+415+362
+check "the list's header is 17 pixels high" until_probe header 17
 check "Open in browser.. is greyed out with nothing selected, the list has the focus" \
     until_probe state "refresh=on open=off cancel=on selected=-1 focus=list"
 # The rows' geometry in the window at 96 dpi: the header, then 40-pixel rows.
-row=40 header=21
+row=40 header=17
 list_click() { desk xdotool mousemove --window "$window" "$1" "$2" click "${@:3}"; }
 shot wine-window-96dpi "$window"
+grid=$(dotted_lines "$window")
+echo "   dotted grid lines: $grid"
+# Four rows and the empty area below them: a line below each row, the boundary down the list.
+check "the grid is dotted: along the bottom of every row, and down the column boundary" \
+    test "$grid" = "rows=5 columns=1"
 # The houses in the list, not the blue of the Refresh button's picture below it.
 houses_in_list() { houses | awk '$2 < 220' | wc -l; }
 check "every row shows the house" test "$(houses_in_list)" = 4
@@ -173,6 +205,7 @@ start_windows_program
 window=$(wait_visible 'WrenGate Discovery')
 check "at 192 dpi the window is twice as large" until_probe size 900x600+190+212
 check "and lists every device" until_probe rows 0 4
+check "its header twice as high" until_probe header 34
 shot wine-window-192dpi "$window"
 check "and ends cleanly" program_ends keys_to "$window" alt+c
 wine_desk reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null
@@ -184,12 +217,37 @@ box=$(wait_visible 'WrenGate Discovery')
 check "with no route the error box comes first, with the stop icon and the socket error" \
     until_probe box "WrenGate Discovery	Socket Error # 10051|Network is unreachable."
 shot wine-no-route root
-check "the box shows the stop icon, a red disc" test "$(red_pixels "$box")" -gt 200
+check "the box shows the stop icon, a red disc" stop_icon_shows "$box"
 probe close-box
 check "then the window, with an empty list" until_probe rows 0 0
 window=$(wait_visible 'WrenGate Discovery')
 check "which ends cleanly" program_ends keys_to "$window" alt+c
 lab_plug
+
+# No port left for the program's socket: the desk host's ephemeral ports, narrowed to two, are
+# both taken, so the system refuses the socket its port.
+desk sysctl -qw net.ipv4.ip_local_port_range="61000 61001"
+# Not through desk(), so that $! is the holder itself, which is killed at the end.
+ip netns exec "$(lab_ns desk)" python3 -c 'import socket, sys, time
+held = [socket.socket(socket.AF_INET, socket.SOCK_DGRAM) for _ in range(2)]
+for port, held_socket in zip((61000, 61001), held):
+    held_socket.bind(("0.0.0.0", port))
+open(sys.argv[1], "w").close()
+time.sleep(600)' "$work/ports-held" &
+holder=$!
+LAB_PIDS+=("$holder")
+wait_until 10 test -e "$work/ports-held"
+start_windows_program
+box=$(wait_visible 'Application Error')
+check "a socket that cannot open gives the start-up failure box, with the socket error" \
+    until_probe box "Application Error	Socket error: Could not bind socket. Address and port are already in use."
+check "the box shows the stop icon, a red disc" stop_icon_shows "$box"
+probe close-box
+lab_wait_exit "$pid"
+check_status "then the program ends, and no window showed" $? 1 \
+    test -z "$(desk xdotool search --onlyvisible --name 'WrenGate Discovery')"
+kill "$holder"
+desk sysctl -qw net.ipv4.ip_local_port_range="32768 60999"
 
 # A flood: one device answers 100,000 times while the user works the list.
 lab_add_device 5 0 "${LAB_SUBNETS[0]}.$((LAB_DEVICE_BASE + 5))/24"
