@@ -5,17 +5,43 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace wg {
 
-TSubnet SubnetOf(const TNetworkInterface& address) {
-    const unsigned prefix = std::min(address.PrefixLength, 32u);
+namespace {
+
+TSubnet SubnetOf(const TAddress& address, unsigned prefixLength) {
+    const unsigned prefix = std::min(prefixLength, 32u);
     const std::uint32_t mask = prefix == 0 ? 0 : 0xFFFFFFFFu << (32 - prefix);
-    TSubnet subnet{address.Address, prefix};
+    TSubnet subnet{address, prefix};
     for (std::size_t i = 0; i < subnet.Network.size(); ++i)
         subnet.Network[i] &= static_cast<std::uint8_t>(mask >> (24 - 8 * i));
     return subnet;
+}
+
+bool InSubnet(const TAddress& address, const TSubnet& subnet) {
+    return SubnetOf(address, subnet.PrefixLength).Network == subnet.Network;
+}
+
+// The wider subnet of the same adapter that holds a host address, where there is one: a /32 is
+// the one device it names, while a narrower subnet may hold devices that reach only it.
+std::optional<TSubnet> CoveringSubnet(const TNetworkInterface& host,
+                                      const std::vector<TNetworkInterface>& interfaces) {
+    if (SubnetOf(host).PrefixLength != 32)
+        return std::nullopt;
+    for (const TNetworkInterface& other : interfaces)
+        if (other.Index == host.Index && other.CanBroadcast() && other.PrefixLength < 32 &&
+            InSubnet(host.Address, SubnetOf(other)))
+            return SubnetOf(other);
+    return std::nullopt;
+}
+
+} // namespace
+
+TSubnet SubnetOf(const TNetworkInterface& address) {
+    return SubnetOf(address.Address, address.PrefixLength);
 }
 
 std::string FormatSubnet(const TSubnet& subnet) {
@@ -31,6 +57,7 @@ TBroadcastPlan PlanBroadcast(const std::vector<TNetworkInterface>& interfaces,
 
     TBroadcastPlan plan;
     std::map<TSubnet, std::size_t> sendOf;
+    std::vector<std::pair<TSubnet, TNetworkInterface>> covered;
     const auto leaveOut = [&](const TNetworkInterface& found, TLeftOut::TReason reason) {
         if (std::ranges::none_of(plan.LeftOut,
                                  [&](const TLeftOut& left) { return left.Index == found.Index; }))
@@ -50,10 +77,14 @@ TBroadcastPlan PlanBroadcast(const std::vector<TNetworkInterface>& interfaces,
             leaveOut(found, TLeftOut::TReason::CannotBroadcast);
             continue;
         }
+        if (const std::optional<TSubnet> wider = CoveringSubnet(found, ordered)) {
+            covered.emplace_back(*wider, found);
+            continue;
+        }
         const TSubnet subnet = SubnetOf(found);
         const auto [known, added] = sendOf.try_emplace(subnet, plan.Sends.size());
         if (added) {
-            plan.Sends.push_back({found, subnet, {}});
+            plan.Sends.push_back({found, subnet, {}, {}});
             continue;
         }
         TBroadcastSend& send = plan.Sends[known->second];
@@ -66,6 +97,8 @@ TBroadcastPlan PlanBroadcast(const std::vector<TNetworkInterface>& interfaces,
             send.Merged.push_back(found);
         }
     }
+    for (const auto& [subnet, host] : covered)
+        plan.Sends[sendOf.at(subnet)].Covered.push_back(host);
     std::ranges::stable_sort(plan.Sends, {},
                              [](const TBroadcastSend& send) { return send.Adapter.Index; });
     return plan;

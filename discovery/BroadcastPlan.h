@@ -31,6 +31,9 @@ struct TBroadcastSend {
     TSubnet Subnet;
     // Other adapters' addresses in the same subnet, which send nothing there.
     std::vector<TNetworkInterface> Merged;
+    // Host addresses (a /32) inside the subnet on the same adapter, as virtual addresses are:
+    // this request reaches every device they could, so they send nothing of their own.
+    std::vector<TNetworkInterface> Covered;
 };
 
 // An adapter that sends nothing, and why.
@@ -50,7 +53,8 @@ struct TBroadcastPlan {
 
 // One send per distinct subnet of the adapters that are up, can broadcast and are not loopback.
 // Of adapters that share a subnet, `routeInterface` sends when it is one of them, else the one
-// with the lowest index; an adapter with two addresses in one subnet sends from its first.
+// with the lowest index; an adapter with two addresses in one subnet sends from its first. A host
+// address inside a wider subnet of its own adapter is covered by that subnet's send.
 TBroadcastPlan PlanBroadcast(const std::vector<TNetworkInterface>& interfaces,
                              unsigned routeInterface);
 

@@ -14,6 +14,7 @@ namespace wg {
 
 // One IPv4 address of one of this machine's network interfaces.
 struct TNetworkInterface {
+    // The interface's own name, also for an address that carries a label of its own.
     std::string Name;
     unsigned Index = 0;
     TAddress Address{};
@@ -27,6 +28,9 @@ struct TNetworkInterface {
     // that apart from switched off.
     bool NoCarrier = false;
     bool Loopback = false;
+    // The address's label where it differs from the name, as "eth0:avahi" or "eth0:1": only
+    // information, for the address belongs to its interface.
+    std::string Label{};
 
     // A request sent through it reaches the devices on its link.
     bool CanBroadcast() const { return Up && Broadcast && !Loopback; }

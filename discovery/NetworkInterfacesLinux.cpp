@@ -112,8 +112,11 @@ std::vector<TNetworkInterface> ListIPv4Interfaces() {
         if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
             continue;
         TNetworkInterface& found = interfaces.emplace_back();
-        found.Name = entry->ifa_name;
+        // An IPv4 address comes with its label for a name; the system finds the interface by it.
         found.Index = ::if_nametoindex(entry->ifa_name);
+        found.Name = found.Index ? InterfaceName(found.Index) : entry->ifa_name;
+        if (found.Name != entry->ifa_name)
+            found.Label = entry->ifa_name;
         found.Address = AddressBytes(entry->ifa_addr);
         if (entry->ifa_netmask)
             found.PrefixLength = PrefixLength(AddressBytes(entry->ifa_netmask));
@@ -140,12 +143,13 @@ std::vector<std::string> AdaptersWithoutIPv4() {
     if (::getifaddrs(&first) != 0)
         ThrowSocketError(errno);
     std::set<std::string> linked;
-    std::set<std::string> addressed;
+    // By index: an address with a label is named by the label.
+    std::set<unsigned> addressed;
     for (const ifaddrs* entry = first; entry; entry = entry->ifa_next) {
         if (!entry->ifa_addr)
             continue;
         if (entry->ifa_addr->sa_family == AF_INET)
-            addressed.insert(entry->ifa_name);
+            addressed.insert(::if_nametoindex(entry->ifa_name));
         else if (entry->ifa_addr->sa_family == AF_PACKET && (entry->ifa_flags & IFF_UP) &&
                  (entry->ifa_flags & IFF_RUNNING) && !(entry->ifa_flags & IFF_LOOPBACK))
             linked.insert(entry->ifa_name);
@@ -155,7 +159,8 @@ std::vector<std::string> AdaptersWithoutIPv4() {
     for (const std::string& name : linked) {
         // A bridge's or a bond's member carries its master's addresses, not its own.
         const std::string master = "/sys/class/net/" + name + "/master";
-        if (!addressed.contains(name) && ::access(master.c_str(), F_OK) != 0)
+        if (!addressed.contains(::if_nametoindex(name.c_str())) &&
+            ::access(master.c_str(), F_OK) != 0)
             bare.push_back(name);
     }
     return bare;

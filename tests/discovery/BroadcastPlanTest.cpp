@@ -32,8 +32,8 @@ TNetworkInterface Adapter(std::string name, unsigned index, const std::string& a
     return found;
 }
 
-// The plan as one line a send, "SUBNET ADAPTER SOURCE" and the merged adapters in brackets, and
-// one a left-out adapter, "-ADAPTER REASON".
+// The plan as one line a send, "SUBNET ADAPTER SOURCE", the merged adapters in brackets and the
+// covered host addresses in braces, and one a left-out adapter, "-ADAPTER REASON".
 std::vector<std::string> Lines(const wg::TBroadcastPlan& plan) {
     std::vector<std::string> lines;
     for (const wg::TBroadcastSend& send : plan.Sends) {
@@ -41,6 +41,8 @@ std::vector<std::string> Lines(const wg::TBroadcastPlan& plan) {
                            wg::FormatAddress(send.Adapter.Address);
         for (const TNetworkInterface& merged : send.Merged)
             line += " [" + merged.Name + "]";
+        for (const TNetworkInterface& host : send.Covered)
+            line += " {" + wg::FormatAddress(host.Address) + "}";
         lines.push_back(line);
     }
     for (const wg::TLeftOut& left : plan.LeftOut) {
@@ -115,6 +117,27 @@ INSTANTIATE_TEST_SUITE_P(
             {Adapter("eth0", 2, "10.0.0.2/24"), Adapter("tun0", 4, "10.239.0.2/32", TKind::Tunnel)},
             4,
             {"10.0.0.0/24 eth0 10.0.0.2", "-tun0 cannot-broadcast"}},
+        PlanCase{"virtual host addresses inside the adapter's subnet are covered by its send",
+                 {Adapter("eth0", 2, "192.168.1.20/24"), Adapter("eth0", 2, "192.168.1.100/32"),
+                  Adapter("eth0", 2, "192.168.1.101/32")},
+                 2,
+                 {"192.168.1.0/24 eth0 192.168.1.20 {192.168.1.100} {192.168.1.101}"}},
+        PlanCase{"a host address listed before the subnet that holds it is covered too",
+                 {Adapter("eth0", 2, "192.168.1.100/32"), Adapter("eth0", 2, "192.168.1.20/24")},
+                 2,
+                 {"192.168.1.0/24 eth0 192.168.1.20 {192.168.1.100}"}},
+        PlanCase{"a narrower subnet with room for devices keeps its own send",
+                 {Adapter("eth0", 2, "10.1.0.2/16"), Adapter("eth0", 2, "10.1.5.2/24")},
+                 2,
+                 {"10.1.0.0/16 eth0 10.1.0.2", "10.1.5.0/24 eth0 10.1.5.2"}},
+        PlanCase{"link-local beside a LAN subnet on one adapter: a send each",
+                 {Adapter("eth0", 2, "192.168.70.1/24"), Adapter("eth0", 2, "169.254.7.7/16")},
+                 2,
+                 {"192.168.70.0/24 eth0 192.168.70.1", "169.254.0.0/16 eth0 169.254.7.7"}},
+        PlanCase{"a host address in another adapter's subnet keeps its own send",
+                 {Adapter("eth0", 2, "192.168.1.20/24"), Adapter("eth1", 3, "192.168.1.100/32")},
+                 2,
+                 {"192.168.1.0/24 eth0 192.168.1.20", "192.168.1.100/32 eth1 192.168.1.100"}},
         PlanCase{"loopback only", {Lo}, 0, {"-lo loopback"}},
         PlanCase{"an adapter that is down, with two addresses, is left out once",
                  {Adapter("eth0", 2, "10.0.0.2/24"),

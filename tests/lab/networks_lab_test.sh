@@ -51,6 +51,15 @@ check "with standard error at a terminal wgfind says what to check" \
 lab_on quiet script -qec "'$wgfind' -t 0.5 2>'$work/tty.err'" /dev/null >/dev/null
 check "with only standard input at one it says nothing" test ! -s "$work/tty.err"
 
+# An address with a label of its own (ifupdown's eth0:1) is eth0's: listed as eth0's, so that
+# eth0 is not an adapter without an IPv4 address.
+lab_ip -n "$(lab_ns quiet)" addr add 10.238.1.1/24 brd + dev eth0 label eth0:1
+lab_on quiet "$wgfind" --diagnose >"$work/out"
+check "an address with a label is listed as its interface's, the label told" \
+    grep -qx '  eth0  10\.238\.1\.1/24  label eth0:1  broadcast 10\.238\.1\.255  up' "$work/out"
+check "and its interface is not one without an IPv4 address" \
+    test -z "$(grep 'eth0  no IPv4 address' "$work/out")"
+
 # Two devices on one host, each on an address of its own.
 lab_add_ns "$(lab_ns twin)"
 lab_attach twin 0 21 eth0
@@ -156,6 +165,26 @@ refused_adapter_check() {
         'wgfind: send through eth0 from 10.231.0.1 to 255.255.255.255:30718: Socket Error # 1 Permission denied.' \
         "$work/err"
 }
+# Virtual addresses as keepalived, kube-vip or MetalLB add them: host addresses inside eth0's
+# subnet, which eth0's request covers.
+virtual_addresses_up() {
+    on_desk ip addr add 10.231.0.100/32 dev eth0 && on_desk ip addr add 10.231.0.101/32 dev eth0
+}
+virtual_addresses_down() {
+    on_desk ip addr del 10.231.0.100/32 dev eth0
+    on_desk ip addr del 10.231.0.101/32 dev eth0
+}
+# A link-local address as avahi-autoipd adds it, with its label, eth0:avahi.
+labelled_address_up() { on_desk ip addr add 169.254.23.1/16 brd + dev eth0 label eth0:avahi; }
+labelled_address_down() { on_desk ip addr del 169.254.23.1/16 dev eth0; }
+labelled_address_check() {
+    local asked
+    asked=$(requests 1)
+    on_desk "$wgfind" -I eth0 -t 1 >"$work/out" 2>"$work/err"
+    check_status "$what: -I eth0 finds eth0's devices" $? 0 \
+        test "$(cut -f1,3 "$work/out" | sort)" = "$(host_list 1 2 | sed 's/$/\teth0/')"
+    check "$what: and asks into its labelled subnet too" test $(($(requests 1) - asked)) = 2
+}
 # Twenty more adapters, lan1 to lan20, each with a device of its own behind it: dev5 to dev24.
 twenty_adapters_up() {
     local i device
@@ -195,6 +224,8 @@ cases=(
     "same_subnet_vpn|(b) a second adapter on eth0's subnet, a VPN's tun0 holds the default route|1 2 3|1 1 1 1|0|^  10\.231\.0\.0/24 through eth0 from 10\.231\.0\.1; eth2 \(10\.231\.0\.3\) is on it too and sends nothing there$"
     "factory_alias|(d) an address in dev4's factory subnet added to eth0|1 2 3 4|2 2 1 2|0|^  192\.168\.1\.0/24 through eth0 from 192\.168\.1\.2$"
     "refused_adapter|a host firewall refuses what is sent through eth1|1 2|1 1 0 1|0|^  10\.232\.0\.0/24 through eth1 from 10\.232\.0\.1$"
+    "virtual_addresses|virtual host addresses inside eth0's subnet, as keepalived adds them|1 2 3|1 1 1 1|0|^  10\.231\.0\.0/24 through eth0 from 10\.231\.0\.1; 10\.231\.0\.100/32 on eth0 lies inside it and needs no request of its own; 10\.231\.0\.101/32 on eth0 lies inside it and needs no request of its own$"
+    "labelled_address|a link-local address with avahi-autoipd's label on eth0|1 2 3|2 2 1 2|0|^  eth0  169\.254\.23\.1/16  label eth0:avahi  broadcast 169\.254\.255\.255  up$"
     "twenty_adapters|(f) twenty more adapters, a device behind each|1 2 3 $(seq -s ' ' 5 24)|1 1 1 1|0|^  10\.250\.20\.0/24 through lan20 from 10\.250\.20\.1$"
 )
 # search_in_shape: the window and wgfind search in the shape the lab has taken; the checks stop

@@ -25,6 +25,8 @@ void ListInterfaces(std::ostream& out, const std::vector<TNetworkInterface>& int
     for (const TNetworkInterface& found : interfaces) {
         out << "  " << found.Name << "  " << wg::FormatAddress(found.Address) << "/"
             << found.PrefixLength;
+        if (!found.Label.empty())
+            out << "  label " << found.Label;
         if (found.Broadcast)
             out << "  broadcast " << wg::FormatAddress(*found.Broadcast);
         out << (found.Up          ? "  up"
@@ -79,6 +81,9 @@ void ListPlan(std::ostream& out, const wg::TBroadcastPlan& plan,
                 << " from " << wg::FormatAddress(send.Adapter.Address);
             for (const TNetworkInterface& merged : send.Merged)
                 out << "; " << Describe(merged) << " is on it too and sends nothing there";
+            for (const TNetworkInterface& host : send.Covered)
+                out << "; " << wg::FormatAddress(host.Address) << "/32 on " << host.Name
+                    << " lies inside it and needs no request of its own";
             out << "\n";
         }
     }
