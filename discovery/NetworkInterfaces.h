@@ -42,7 +42,8 @@ std::vector<TNetworkInterface> ListIPv4Interfaces();
 // bridge or bond aside: the devices on their links cannot be searched until they get one.
 std::vector<std::string> AdaptersWithoutIPv4();
 
-// Where the routes, policy rules included, send the limited broadcast 255.255.255.255.
+// Where the routes, policy rules included, send a destination: the limited broadcast
+// 255.255.255.255, or a device's address.
 struct TBroadcastRoute {
     enum class TState {
         // Through Interface.
@@ -60,6 +61,12 @@ struct TBroadcastRoute {
 };
 
 TBroadcastRoute RouteOfLimitedBroadcast();
+TBroadcastRoute RouteTo(const TAddress& destination);
+
+// Whether the system drops what arrives through the interface from an address its routes would
+// not reach through that interface (Linux's strict reverse-path filtering, rp_filter=1); nothing
+// where the system does not say.
+std::optional<bool> StrictReversePath(const std::string& interfaceName);
 
 // The interface's name, or its number as text when it has none that is known.
 std::string InterfaceName(unsigned index);

@@ -5,10 +5,12 @@
 #include "RouteReplyLinux.h"
 #include "SocketError.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <ifaddrs.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
@@ -58,8 +60,12 @@ private:
 } // namespace
 
 TBroadcastRoute RouteOfLimitedBroadcast() {
-    // Asked as `ip route get 255.255.255.255` asks: the answer follows the policy rules too, which
-    // is how full-tunnel VPNs take the default route, and which the main table alone does not show.
+    return RouteTo({255, 255, 255, 255});
+}
+
+TBroadcastRoute RouteTo(const TAddress& destination) {
+    // Asked as `ip route get` asks: the answer follows the policy rules too, which is how
+    // full-tunnel VPNs take the default route, and which the main table alone does not show.
     const TDescriptor link(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE));
     if (link.Get() < 0)
         return {};
@@ -72,10 +78,10 @@ TBroadcastRoute RouteOfLimitedBroadcast() {
     auto* route = static_cast<rtmsg*>(NLMSG_DATA(header));
     route->rtm_family = AF_INET;
     route->rtm_dst_len = 32;
-    auto* destination = reinterpret_cast<rtattr*>(request + NLMSG_SPACE(sizeof(rtmsg)));
-    destination->rta_type = RTA_DST;
-    destination->rta_len = RTA_LENGTH(4);
-    std::memset(RTA_DATA(destination), 0xFF, 4);
+    auto* asked = reinterpret_cast<rtattr*>(request + NLMSG_SPACE(sizeof(rtmsg)));
+    asked->rta_type = RTA_DST;
+    asked->rta_len = RTA_LENGTH(4);
+    std::memcpy(RTA_DATA(asked), destination.data(), destination.size());
     sockaddr_nl kernel{};
     kernel.nl_family = AF_NETLINK;
     if (::sendto(link.Get(), request, header->nlmsg_len, 0, reinterpret_cast<sockaddr*>(&kernel),
@@ -164,6 +170,23 @@ std::vector<std::string> AdaptersWithoutIPv4() {
             bare.push_back(name);
     }
     return bare;
+}
+
+std::optional<bool> StrictReversePath(const std::string& interfaceName) {
+    // The higher of the system-wide setting and the interface's own counts, as the kernel takes
+    // them: 1 is strict, 2 loose, 0 off.
+    const auto setting = [](const std::string& scope) -> std::optional<int> {
+        std::ifstream file("/proc/sys/net/ipv4/conf/" + scope + "/rp_filter");
+        int value = 0;
+        if (!(file >> value))
+            return std::nullopt;
+        return value;
+    };
+    const std::optional<int> all = setting("all");
+    const std::optional<int> own = setting(interfaceName);
+    if (!all || !own)
+        return std::nullopt;
+    return std::max(*all, *own) == 1;
 }
 
 std::string InterfaceName(unsigned index) {

@@ -89,6 +89,15 @@ TBroadcastRoute RouteOfLimitedBroadcast() {
     return {};
 }
 
+TBroadcastRoute RouteTo(const TAddress&) {
+    return {};
+}
+
+std::optional<bool> StrictReversePath(const std::string&) {
+    // Windows has no such filter: a weak host takes what reaches any of its addresses.
+    return std::nullopt;
+}
+
 std::string InterfaceName(unsigned index) {
     for (const TNetworkInterface& found : ListIPv4Interfaces())
         if (found.Index == index)

@@ -52,7 +52,8 @@ lab_on quiet script -qec "'$wgfind' -t 0.5 2>'$work/tty.err'" /dev/null >/dev/nu
 check "with only standard input at one it says nothing" test ! -s "$work/tty.err"
 
 # An address with a label of its own (ifupdown's eth0:1) is eth0's: listed as eth0's, so that
-# eth0 is not an adapter without an IPv4 address.
+# eth0, which has no other, is not an adapter without an IPv4 address.
+ip -n "$(lab_ns quiet)" addr flush dev eth0
 lab_ip -n "$(lab_ns quiet)" addr add 10.238.1.1/24 brd + dev eth0 label eth0:1
 lab_on quiet "$wgfind" --diagnose >"$work/out"
 check "an address with a label is listed as its interface's, the label told" \
@@ -185,6 +186,19 @@ labelled_address_check() {
         test "$(cut -f1,3 "$work/out" | sort)" = "$(host_list 1 2 | sed 's/$/\teth0/')"
     check "$what: and asks into its labelled subnet too" test $(($(requests 1) - asked)) = 2
 }
+# An address added with noprefixroute, on a desk that filters reverse paths strictly: dev3, on
+# eth1's link, has an address in its subnet too and answers from there, and the system drops
+# that answer.
+noprefixroute_up() {
+    on_desk ip addr add 10.9.0.1/24 brd + dev eth1 noprefixroute &&
+        lab_on dev3 ip addr add 10.9.0.13/24 dev eth0 &&
+        on_desk sysctl -qw net.ipv4.conf.all.rp_filter=1
+}
+noprefixroute_down() {
+    on_desk sysctl -qw net.ipv4.conf.all.rp_filter=0
+    lab_on dev3 ip addr del 10.9.0.13/24 dev eth0
+    on_desk ip addr del 10.9.0.1/24 dev eth1
+}
 # Twenty more adapters, lan1 to lan20, each with a device of its own behind it: dev5 to dev24.
 twenty_adapters_up() {
     local i device
@@ -226,6 +240,7 @@ cases=(
     "refused_adapter|a host firewall refuses what is sent through eth1|1 2|1 1 0 1|0|^  10\.232\.0\.0/24 through eth1 from 10\.232\.0\.1$"
     "virtual_addresses|virtual host addresses inside eth0's subnet, as keepalived adds them|1 2 3|1 1 1 1|0|^  10\.231\.0\.0/24 through eth0 from 10\.231\.0\.1; 10\.231\.0\.100/32 on eth0 lies inside it and needs no request of its own; 10\.231\.0\.101/32 on eth0 lies inside it and needs no request of its own$"
     "labelled_address|a link-local address with avahi-autoipd's label on eth0|1 2 3|2 2 1 2|0|^  eth0  169\.254\.23\.1/16  label eth0:avahi  broadcast 169\.254\.255\.255  up$"
+    "noprefixroute|an address added with noprefixroute, strict reverse-path filtering on|1 2 3|1 1 2 1|0|^Hint: 10\.9\.0\.0/24 has no route through eth1, which asks into it, and strict reverse-path filtering \(rp_filter=1\) is on, so$"
     "twenty_adapters|(f) twenty more adapters, a device behind each|1 2 3 $(seq -s ' ' 5 24)|1 1 1 1|0|^  10\.250\.20\.0/24 through lan20 from 10\.250\.20\.1$"
 )
 # search_in_shape: the window and wgfind search in the shape the lab has taken; the checks stop

@@ -27,7 +27,8 @@ void ListInterfaces(std::ostream& out, const std::vector<TNetworkInterface>& int
             << found.PrefixLength;
         if (!found.Label.empty())
             out << "  label " << found.Label;
-        if (found.Broadcast)
+        // On a point-to-point /31 or /32 the system's "broadcast" is the other end.
+        if (found.Broadcast && found.PrefixLength < 31)
             out << "  broadcast " << wg::FormatAddress(*found.Broadcast);
         out << (found.Up          ? "  up"
                 : found.NoCarrier ? "  no carrier"
@@ -131,6 +132,56 @@ void DescribeReceiveQueue(std::ostream& out) {
             << wg::ReceiveQueueAsked << ", and keep it in /etc/sysctl.d/ (see Troubleshooting).\n";
 }
 
+// An address in the send's subnet that is not this machine's, to ask the routes about.
+wg::TAddress NeighbourIn(const wg::TBroadcastSend& send) {
+    wg::TAddress neighbour = send.Subnet.Network;
+    neighbour[3] = static_cast<std::uint8_t>(neighbour[3] + 1);
+    if (neighbour == send.Adapter.Address)
+        neighbour[3] = static_cast<std::uint8_t>(neighbour[3] + 1);
+    return neighbour;
+}
+
+// A subnet whose routes do not lead through the adapter that asks into it (an address added
+// with noprefixroute has none), where strict reverse-path filtering is on: its devices answer
+// and the system drops every answer on arrival.
+void DescribeDroppedSubnets(std::ostream& out, const wg::TBroadcastPlan& plan) {
+    for (const wg::TBroadcastSend& send : plan.Sends) {
+        if (send.Subnet.PrefixLength > 30)
+            continue;
+        const TBroadcastRoute back = wg::RouteTo(NeighbourIn(send));
+        if (back.State == TBroadcastRoute::TState::Unknown ||
+            back.Through() == send.Adapter.Index ||
+            wg::StrictReversePath(send.Adapter.Name) != std::optional(true))
+            continue;
+        const std::string subnet = wg::FormatSubnet(send.Subnet);
+        out << "Hint: " << subnet << " has no route through " << send.Adapter.Name
+            << ", which asks into it, and strict reverse-path filtering (rp_filter=1) is on, so\n"
+               "the system drops its devices' answers (an address added with noprefixroute "
+               "brings no route). Add one,\n  ip route add "
+            << subnet << " dev " << send.Adapter.Name
+            << "\nor make the filtering loose: sysctl -w net.ipv4.conf." << send.Adapter.Name
+            << ".rp_filter=2\n";
+    }
+}
+
+// Devices that took a link-local address (169.254.x.y) for want of DHCP hear the request, and
+// answer only an address in their own subnet.
+void DescribeLinkLocal(std::ostream& out, const std::vector<TNetworkInterface>& interfaces,
+                       const wg::TBroadcastPlan& plan) {
+    const wg::TSubnet linkLocal{{169, 254, 0, 0}, 16};
+    if (std::ranges::any_of(interfaces, [&](const TNetworkInterface& found) {
+            return wg::SubnetOf(found) == linkLocal;
+        }))
+        return;
+    const std::string adapter = plan.Sends.empty() ? "eth0" : plan.Sends.front().Adapter.Name;
+    out << "Hint: a device with only a link-local address (169.254.x.y, which it takes without "
+           "DHCP)\nanswers only from there; give an adapter a link-local address too, e.g.\n"
+           "  ip addr add 169.254.1.2/16 dev "
+        << adapter
+        << "\nor set the connection to \"Link-Local Only\" in the desktop's network "
+           "settings.\n";
+}
+
 } // namespace
 
 bool Diagnose(std::ostream& out) {
@@ -144,10 +195,12 @@ bool Diagnose(std::ostream& out) {
     else
         out << "This system sends each request once, where its routes lead.\n";
     DescribeRoute(out, interfaces, route, plan);
+    DescribeDroppedSubnets(out, plan);
     DescribeReceiveQueue(out);
     out << "Hint: a firewall must let the answers in: allow UDP from source port "
         << wg::DiscoveryPort << ".\n"
         << "Hint: a device on a subnet this machine has no address in cannot answer; give an\n"
            "adapter an address there, e.g. ip addr add 192.168.1.2/24 dev eth0.\n";
+    DescribeLinkLocal(out, interfaces, plan);
     return !plan.Sends.empty();
 }
