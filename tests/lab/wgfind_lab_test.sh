@@ -487,10 +487,25 @@ s.bind(("0.0.0.0", 30718))
 for _ in range(60):
     s.sendto(bytes(8) + bytes([9, 9, 9, 9]) + bytes(4), (sys.argv[1], 40000))
     time.sleep(0.05)' "$(lab_desk_address)"
-wgfind_on_desk -t 1 -P 40000 10.77.0.5 >"$work/unbidden.out"
+wgfind_on_desk -t 1 -P 40000 10.77.0.5 >"$work/unbidden.out" 2>"$work/unbidden.err"
 check_status "answers from addresses that were not asked are left out" $? 0 \
     test "$(cat "$work/unbidden.out")" = "$(routed_line 5)"
+check "and the address they came from is told once, however often it answers" \
+    test "$(grep -c "^wgfind: ${LAB_SUBNETS[0]}.254 answered, which was not asked" "$work/unbidden.err")" = 1
 lab_stop unbidden
+# A device asked at another of its addresses, one its routes do not answer from, as a device
+# with two adapters: its answer comes from 10.77.0.5, which was not asked.
+lab_ip -n "$(lab_ns dev5)" addr add 10.80.0.5/32 dev lo
+lab_ip -n "$(lab_ns router)" route add 10.80.0.5/32 via 10.77.0.5
+lab_ip -n "$(lab_ns desk)" route add 10.80.0.5/32 via "${LAB_SUBNETS[0]}.254"
+wgfind_on_desk -t 1 10.80.0.5 >"$work/multihomed.out" 2>"$work/multihomed.err"
+check_status "a device asked at another of its addresses: its answer is not printed for the target" \
+    $? 1 test ! -s "$work/multihomed.out"
+check "and one line says which address answered" test "$(cat "$work/multihomed.err")" = \
+    "wgfind: 10.77.0.5 answered, which was not asked; a device with several addresses answers from the one its routes pick."
+wgfind_on_desk -t 1 --json 10.80.0.5 >"$work/multihomed.json" 2>/dev/null
+check "--json counts such answers in a line of their own" \
+    test "$(cat "$work/multihomed.json")" = '{"unasked_answers": 1}'
 wgfind_on_desk -t 1 -j -u 10.77.0.9 >"$work/unicast.json"
 check "--json prints unicast answers as broadcast ones" \
     test "$(jq -r '[.host, .version, .interface, (.rtt_ms > 0)] | @tsv' "$work/unicast.json")" = \

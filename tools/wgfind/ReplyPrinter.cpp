@@ -93,9 +93,9 @@ bool TReplyPrinter::Print(const TAnswer& answer) {
     return static_cast<bool>(Out);
 }
 
-bool TReplyPrinter::PrintDropped(std::uint64_t count) {
+bool TReplyPrinter::PrintUnlisted(std::string_view key, std::uint64_t count) {
     if (Format == TOutputFormat::Json)
-        Out << "{\"dropped_answers\": " << count << "}\n";
+        Out << "{\"" << key << "\": " << count << "}\n";
     return static_cast<bool>(Out);
 }
 

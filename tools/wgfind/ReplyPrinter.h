@@ -10,6 +10,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 enum class TOutputFormat { Text, Json, Nothing };
@@ -28,9 +29,10 @@ public:
     // A change at a time (LocalTimestamp's), with the answer that made it or, for a device that
     // is gone, its last one.
     bool PrintChange(TChange change, const std::string& time, const TAnswer& answer);
-    // How many answers the system dropped, as a JSON line of its own; text and nothing print no
+    // A count of answers that are not listed, as a JSON line of its own, {"KEY": COUNT}: those
+    // the system dropped, or those from addresses that were not asked. Text and nothing print no
     // such line, for the answers are all a script reads there.
-    bool PrintDropped(std::uint64_t count);
+    bool PrintUnlisted(std::string_view key, std::uint64_t count);
     std::size_t Printed() const { return Count; }
     std::size_t NotRemembered() const { return NotRememberedCount; }
 

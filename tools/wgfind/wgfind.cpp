@@ -34,6 +34,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -50,6 +51,8 @@ constexpr int Failed = 2;
 // Answers waiting for a slow output beyond this many are dropped, and a watch follows, and
 // --unique remembers, at most this many devices, so memory stays bounded.
 constexpr std::size_t MostWaiting = 100'000;
+// Addresses outside the targets told on standard error; the rest are only counted.
+constexpr std::size_t MostUnaskedTold = 10;
 
 // Writing the answers failed.
 struct EOutput : std::runtime_error {
@@ -249,8 +252,21 @@ int Find(const TFindOptions& options) {
             check->Dropped(lost);
         } else if (lost > 0) {
             std::cerr << "wgfind: " << DroppedAnswersText(lost) << ".\n";
-            written(printer.PrintDropped(lost));
+            written(printer.PrintUnlisted("dropped_answers", lost));
         }
+    };
+    // Answers from addresses outside the targets: a device with several addresses answers from
+    // the one its routes pick, so the user learns where it is. Each address is told once, the
+    // first few only, for anyone may send.
+    std::uint64_t unasked = 0;
+    std::set<wg::TAddress> unaskedTold;
+    const auto tellUnasked = [&](const wg::TAddress& sender) {
+        ++unasked;
+        if (unaskedTold.size() >= MostUnaskedTold || !unaskedTold.insert(sender).second)
+            return;
+        std::cerr << "wgfind: " << wg::FormatAddress(sender)
+                  << " answered, which was not asked; a device with several addresses answers "
+                     "from the one its routes pick.\n";
     };
     const auto sendRound = [&] {
         // A watch's searches are each told; any other search is one, however many requests.
@@ -297,8 +313,10 @@ int Find(const TFindOptions& options) {
         for (TReply& reply : replies.TakeWaiting(until)) {
             if (enough() || InterruptSignal())
                 break;
-            if (sweep && !sweep->Asks(reply.Sender))
+            if (sweep && !sweep->Asks(reply.Sender)) {
+                tellUnasked(reply.Sender);
                 continue;
+            }
             const TAnswer answer{
                 std::move(reply.Entry), reply.Version, interfaceNames.Of(reply.Interface),
                 requestTimes.RoundTrip(reply.Sender, reply.Interface, reply.Arrival)};
@@ -312,6 +330,8 @@ int Find(const TFindOptions& options) {
         }
     }
     tellDropped();
+    if (unasked > 0)
+        written(printer.PrintUnlisted("unasked_answers", unasked));
     socket.Close();
     if (const std::size_t dropped = replies.Dropped(); dropped > 0)
         std::cerr << "wgfind: " << dropped
