@@ -10,28 +10,61 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <system_error>
 
 namespace wg::cli {
 
 namespace {
 
-// The usage line first, as in the system's own tools; the exclusions are told in the options'
-// texts, not in the column of their names.
+// The help as the system's own tools lay it out: the usage line first, the options in two
+// columns, their texts as written (wrapped by hand), the exclusions told there. Laid out here,
+// so that it reads the same with every CLI11 (2.5 moved to a layout of its own).
 class TFormatter : public CLI::Formatter {
 public:
     std::string make_help(const CLI::App* app, std::string name,
-                          CLI::AppFormatMode mode) const override {
-        if (mode == CLI::AppFormatMode::Sub)
-            return make_expanded(app);
-        return make_usage(app, name) + "\n" + make_description(app) + make_groups(app, mode) +
-               "\n" + make_footer(app);
+                          CLI::AppFormatMode) const override {
+        std::ostringstream out;
+        out << "Usage: " << name << " [OPTIONS]";
+        for (const CLI::Option* positional :
+             app->get_options([](const CLI::Option* option) { return !option->nonpositional(); })) {
+            const std::string shown =
+                positional->get_name() + (positional->get_expected_max() > 1 ? "..." : "");
+            out << " " << (positional->get_required() ? shown : "[" + shown + "]");
+        }
+        out << "\n\n" << app->get_description() << "\n\nOptions:\n";
+        for (const CLI::Option* option :
+             app->get_options([](const CLI::Option* option) { return option->nonpositional(); }))
+            Row(out, option->get_name(false, true) + make_option_opts(option),
+                option->get_description());
+        out << "\n" << app->get_footer() << "\n";
+        return out.str();
     }
 
     std::string make_option_opts(const CLI::Option* option) const override {
         if (option->get_type_size() == 0 || option->get_type_name().empty())
             return "";
         return " " + option->get_type_name();
+    }
+
+private:
+    static constexpr std::size_t NamesWidth = 30;
+
+    // "  -t,--timeout S" and its text beside it, each further line of the text under the first;
+    // names too long for their column have the text on the lines below.
+    static void Row(std::ostream& out, const std::string& names, const std::string& text) {
+        const std::string column = "  " + names;
+        out << column;
+        if (column.size() >= NamesWidth)
+            out << "\n" << std::string(NamesWidth, ' ');
+        else
+            out << std::string(NamesWidth - column.size(), ' ');
+        for (const char c : text) {
+            out.put(c);
+            if (c == '\n')
+                out << std::string(NamesWidth, ' ');
+        }
+        out << "\n";
     }
 };
 
