@@ -12,6 +12,7 @@
 #include "HostListModel.h"
 #include "Layout.h"
 #include "Messages.h"
+#include "SvgIcon.h"
 #include "UDPServer.h"
 
 #include <QAbstractEventDispatcher>
@@ -45,7 +46,7 @@ void TWrenGateDiscoveryDialog::CreateComponents(const wg::TEndpoint& requestDest
     setWindowTitle(QApplication::applicationDisplayName());
     setFont(ApplicationFont());
 
-    ilWrenGate = {QIcon(QStringLiteral(":/wrengate/house.svg"))};
+    ilWrenGate = {SvgIcon(QStringLiteral(":/wrengate/house.svg"))};
 
     aclCommon = new QObject(this);
     actRefresh = new QAction(tr("&Refresh"), aclCommon);
@@ -57,8 +58,8 @@ void TWrenGateDiscoveryDialog::CreateComponents(const wg::TEndpoint& requestDest
     VTS->setAccessibleName(tr("Devices"));
 
     btnRefresh =
-        new TCommandButton(QIcon(QStringLiteral(":/wrengate/refresh.svg")), tr("&Refresh"), this);
-    btnOK = new TCommandButton(QIcon(QStringLiteral(":/wrengate/globe.svg")),
+        new TCommandButton(SvgIcon(QStringLiteral(":/wrengate/refresh.svg")), tr("&Refresh"), this);
+    btnOK = new TCommandButton(SvgIcon(QStringLiteral(":/wrengate/globe.svg")),
                                tr("&Open in browser.."), this);
     btnCancel = new TCommandButton(QIcon(), tr("&Cancel"), this);
     for (QPushButton* button : {btnRefresh, btnOK, btnCancel})

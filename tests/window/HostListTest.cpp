@@ -5,6 +5,7 @@
 #include "DiscoveryApplication.h"
 #include "FocusFrame.h"
 #include "HostListModel.h"
+#include "SvgIcon.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -101,7 +102,7 @@ private slots:
         new QAbstractItemModelTester(
             Entries, QAbstractItemModelTester::FailureReportingMode::QtTest, Entries);
         List =
-            new THostList(Entries, {QIcon(QStringLiteral(":/wrengate/house.svg"))}, Window.get());
+            new THostList(Entries, {SvgIcon(QStringLiteral(":/wrengate/house.svg"))}, Window.get());
         List->setGeometry(0, 0, 434, 225);
         Window->resize(434, 262);
         Window->show();
@@ -211,7 +212,7 @@ private slots:
         QFont font = Window->font();
         font.setPointSize(pointSize);
         Window->setFont(font);
-        const THostList list(Entries, {QIcon(QStringLiteral(":/wrengate/house.svg"))},
+        const THostList list(Entries, {SvgIcon(QStringLiteral(":/wrengate/house.svg"))},
                              Window.get());
         const int hostWidth = list.horizontalHeader()->sectionSize(THostListModel::HostColumn);
         QVERIFY(hostWidth >= 100);
@@ -283,7 +284,7 @@ private slots:
         const QRect house(QPoint(4, 4), THostListDelegate::PictureSize);
         const QImage unselected = shot.copy(house);
         const QImage selected = shot.copy(house.translated(0, THostListDelegate::RowHeight));
-        const QImage picture = QIcon(QStringLiteral(":/wrengate/house.svg"))
+        const QImage picture = SvgIcon(QStringLiteral(":/wrengate/house.svg"))
                                    .pixmap(THostListDelegate::PictureSize)
                                    .toImage()
                                    .convertToFormat(QImage::Format_ARGB32);

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#include "SvgIcon.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QTest>
+
+// The window's pictures where no image plugin can be loaded, as on a system whose SVG plugins
+// come in a package of their own that is not installed.
+class SvgIconTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QCoreApplication::setLibraryPaths({});
+        QVERIFY2(!QImageReader::supportedImageFormats().contains("svg"),
+                 "an SVG image plugin is loaded, so this test proves nothing");
+    }
+
+    void picturesAreDrawnSharpWithoutImagePlugins_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qreal>("scale");
+        for (const char* name : {"house", "refresh", "globe"})
+            for (const qreal scale : {1.0, 2.0})
+                QTest::addRow("%s at %gx", name, scale)
+                    << QStringLiteral(":/wrengate/%1.svg").arg(QLatin1String(name)) << scale;
+    }
+
+    void picturesAreDrawnSharpWithoutImagePlugins() {
+        QFETCH(QString, path);
+        QFETCH(qreal, scale);
+        const QIcon icon = SvgIcon(path);
+        QVERIFY(!icon.isNull());
+        const QPixmap pixmap = icon.pixmap(QSize(32, 32), scale);
+        // As many pixels as the scale asks for: drawn at that size, not enlarged.
+        QCOMPARE(pixmap.size(), QSize(32, 32) * scale);
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                opaque += qAlpha(image.pixel(x, y)) == 255;
+        QVERIFY2(opaque > image.width() * image.height() / 10,
+                 qPrintable(QStringLiteral("%1 opaque pixels").arg(opaque)));
+    }
+
+    void aDisabledPictureIsGreyed() {
+        const QImage image = SvgIcon(QStringLiteral(":/wrengate/globe.svg"))
+                                 .pixmap(QSize(32, 32), 1.0, QIcon::Disabled)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() > 0)
+                    QVERIFY2(pixel.hsvSaturation() < 40, qPrintable(pixel.name()));
+            }
+    }
+};
+
+QTEST_MAIN(SvgIconTest)
+#include "SvgIconTest.moc"
