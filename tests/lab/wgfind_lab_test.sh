@@ -3,6 +3,15 @@
 # SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # End to end in the lab: wgfind on a desk host with two adapters, two devices behind each.
 set -u
+# `ip netns exec` binds the desk's own name table over /etc/hosts, which a testbed may not have
+# (some container images): the lab then runs in a mount namespace of its own, over a copy of /etc
+# that has one, gone with the namespace.
+if [ ! -e /etc/hosts ] && [ -z "${LAB_OWN_ETC:-}" ]; then
+    exec unshare --mount --propagation private bash -c '
+        copy=$(mktemp -d) && mount -t tmpfs lab-etc "$copy" && cp -a /etc/. "$copy" &&
+            : >"$copy/hosts" && mount --bind "$copy" /etc && umount -l "$copy" && rmdir "$copy" &&
+            LAB_OWN_ETC=1 exec bash "$@"' bash "$0" "$@"
+fi
 wgsim=$1 wgfind=$2
 here=$(dirname "$0")
 # shellcheck source=tests/lab/lab.sh
