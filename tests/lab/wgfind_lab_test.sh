@@ -7,6 +7,7 @@ set -u
 # (some container images): the lab then runs in a mount namespace of its own, over a copy of /etc
 # that has one, gone with the namespace.
 if [ ! -e /etc/hosts ] && [ -z "${LAB_OWN_ETC:-}" ]; then
+    # shellcheck disable=SC2016 # the inner shell expands them
     exec unshare --mount --propagation private bash -c '
         copy=$(mktemp -d) && mount -t tmpfs lab-etc "$copy" && cp -a /etc/. "$copy" &&
             : >"$copy/hosts" && mount --bind "$copy" /etc && umount -l "$copy" && rmdir "$copy" &&
