@@ -37,6 +37,8 @@ struct HealthCase {
     std::vector<TSearchSends> Searches;
     // What is told after each search, joined by " | ".
     std::vector<std::string> Told;
+    // The adapters answers came in through, before the first search.
+    std::vector<std::string> Answered = {"eth0", "eth1"};
 };
 
 using wgtest::PrintTo;
@@ -45,6 +47,8 @@ class SearchesInAWatch : public testing::TestWithParam<HealthCase> {};
 
 TEST_P(SearchesInAWatch, TellEachChangeOnce) {
     TSendHealth health;
+    for (const std::string& adapter : GetParam().Answered)
+        health.AnswerCameThrough(adapter);
     std::vector<std::string> told;
     for (const TSearchSends& search : GetParam().Searches) {
         std::string lines;
@@ -82,6 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "it is back. | " +
                         Eth1Stopped,
                     "", "eth0 carries the requests again. | " + Eth1Again}},
+        HealthCase{"a bridge no answer came through, its link going and coming, is no news",
+                   {Both(), Eth1Down(), Both(), Eth1Gone(), Both()},
+                   {"", "", "", "", ""},
+                   {"eth0"}},
+        HealthCase{"a refused send is told where no answer came through too",
+                   {Both(), Eth1Refused(), Both()},
+                   {"", Refused, Eth1Again},
+                   {"eth0"}},
         HealthCase{"no way out from the start, told once",
                    {NothingOut(), NothingOut(), Both()},
                    {Unreachable, "", ""}}));

@@ -10,30 +10,34 @@ std::vector<std::string> TSendHealth::Tell(const TSearchSends& search) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
     for (const std::string& name : search.Carried) {
-        const auto known = Carrying.find(name);
-        if (known != Carrying.end() && !known->second)
+        TAdapter& adapter = Adapters[name];
+        if (!adapter.Carrying && adapter.StopTold)
             lines.push_back(name + " carries the requests again.");
-        Carrying[name] = true;
+        adapter = {};
     }
     for (const auto& [name, failure] : search.Failed) {
-        const auto known = Carrying.try_emplace(name, true).first;
-        if (known->second)
+        TAdapter& adapter = Adapters[name];
+        if (adapter.Carrying) {
             lines.push_back(failure);
-        known->second = false;
+            adapter.StopTold = true;
+        }
+        adapter.Carrying = false;
     }
-    for (auto& [name, carrying] : Carrying) {
+    for (auto& [name, adapter] : Adapters) {
         // Those that failed this search are not carrying any more, and were told above.
-        if (!carrying || listed(search.Carried, name))
+        if (!adapter.Carrying || listed(search.Carried, name))
             continue;
-        carrying = false;
-        lines.push_back(name +
-                        (listed(search.Down, name) ? " is down or has no link" : " is gone") +
-                        "; the devices behind it are not searched until it is back.");
+        adapter.Carrying = false;
+        adapter.StopTold = Answered.contains(name);
+        if (adapter.StopTold)
+            lines.push_back(name +
+                            (listed(search.Down, name) ? " is down or has no link" : " is gone") +
+                            "; the devices behind it are not searched until it is back.");
     }
     // Once an adapter has carried the requests, the lines about it tell why none goes out.
     if (!search.Carried.empty())
         NoWayOutTold = false;
-    else if (search.NoWayOut && !NoWayOutTold && Carrying.empty()) {
+    else if (search.NoWayOut && !NoWayOutTold && Adapters.empty()) {
         lines.push_back(*search.NoWayOut);
         NoWayOutTold = true;
     }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,14 +24,24 @@ struct TSearchSends {
 // A watch goes on through a dropped link, a removed adapter or a firewall that refuses it, where
 // a single search fails: what changed is told on one line when an adapter stops carrying the
 // requests and on one when it carries them again, not at every search. An adapter is taken to
-// carry them until a search shows otherwise; one that is down from the start is no news.
+// carry them until a search shows otherwise; one that is down from the start is no news, and so
+// is a link that comes and goes on an adapter no answer ever came through (a container host's
+// bridge, which every container start takes down and up). A refused send is always told.
 class TSendHealth {
 public:
     // The lines to tell after a search.
     std::vector<std::string> Tell(const TSearchSends& search);
+    // A device's answer came in through the adapter.
+    void AnswerCameThrough(const std::string& adapter) { Answered.insert(adapter); }
 
 private:
-    // Every adapter seen carrying the requests, and whether it still does.
-    std::map<std::string, bool> Carrying;
+    struct TAdapter {
+        bool Carrying = true;
+        // That it stopped was told, so that it carries again is news too.
+        bool StopTold = false;
+    };
+    // Every adapter seen carrying the requests.
+    std::map<std::string, TAdapter> Adapters;
+    std::set<std::string> Answered;
     bool NoWayOutTold = false;
 };

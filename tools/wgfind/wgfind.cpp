@@ -320,11 +320,17 @@ int Find(const TFindOptions& options) {
             const TAnswer answer{
                 std::move(reply.Entry), reply.Version, interfaceNames.Of(reply.Interface),
                 requestTimes.RoundTrip(reply.Sender, reply.Interface, reply.Arrival)};
-            if (check)
+            if (check) {
                 check->Answered(answer);
-            else if (!presence)
+                continue;
+            }
+            if (!presence) {
                 written(printer.Print(answer));
-            else if (const std::optional<TChange> change = presence->Answered(answer))
+                continue;
+            }
+            if (answer.Interface)
+                sendHealth.AnswerCameThrough(*answer.Interface);
+            if (const std::optional<TChange> change = presence->Answered(answer))
                 written(printer.PrintChange(
                     *change, LocalTimestamp(std::chrono::system_clock::now()), answer));
         }
