@@ -71,4 +71,10 @@ std::optional<bool> StrictReversePath(const std::string& interfaceName);
 // The interface's name, or its number as text when it has none that is known.
 std::string InterfaceName(unsigned index);
 
+// Whether the interface is a bridge, whose carrier comes from its ports, not from a cable.
+bool IsBridge(const std::string& name);
+// The bridge or bond the interface is a port of, which holds the addresses; nothing when it is
+// none's, or where the system does not say.
+std::optional<std::string> MasterOf(const std::string& name);
+
 } // namespace wg

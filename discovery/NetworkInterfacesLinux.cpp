@@ -189,6 +189,20 @@ std::optional<bool> StrictReversePath(const std::string& interfaceName) {
     return std::max(*all, *own) == 1;
 }
 
+bool IsBridge(const std::string& name) {
+    return ::access(("/sys/class/net/" + name + "/bridge").c_str(), F_OK) == 0;
+}
+
+std::optional<std::string> MasterOf(const std::string& name) {
+    std::array<char, 4096> target{};
+    const std::string link = "/sys/class/net/" + name + "/master";
+    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size() - 1);
+    if (length <= 0)
+        return std::nullopt;
+    const std::string path(target.data(), static_cast<std::size_t>(length));
+    return path.substr(path.rfind('/') + 1);
+}
+
 std::string InterfaceName(unsigned index) {
     char name[IF_NAMESIZE] = {};
     return ::if_indextoname(index, name) ? std::string(name) : std::to_string(index);

@@ -98,6 +98,14 @@ std::optional<bool> StrictReversePath(const std::string&) {
     return std::nullopt;
 }
 
+bool IsBridge(const std::string&) {
+    return false;
+}
+
+std::optional<std::string> MasterOf(const std::string&) {
+    return std::nullopt;
+}
+
 std::string InterfaceName(unsigned index) {
     for (const TNetworkInterface& found : ListIPv4Interfaces())
         if (found.Index == index)

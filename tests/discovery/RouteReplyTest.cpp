@@ -128,6 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                        TState::Unknown, 0},
         RouteReplyCase{"a route too short to hold a route",
                        TAnswer().Route(Asked, 3).LastLength(NLMSG_HDRLEN + 4), TState::Unknown, 0},
+        RouteReplyCase{
+            "a route message shorter than a route, then a whole one: the whole one",
+            TAnswer().Message(RTM_NEWROUTE, Asked, std::vector<std::byte>(4)).Route(Asked, 5),
+            TState::Routed, 5},
         RouteReplyCase{"an error too short to hold its code",
                        TAnswer().Error(Asked, ENETUNREACH).LastLength(NLMSG_HDRLEN + 2),
                        TState::Unknown, 0},

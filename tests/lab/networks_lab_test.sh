@@ -61,6 +61,20 @@ check "an address with a label is listed as its interface's, the label told" \
 check "and its interface is not one without an IPv4 address" \
     test -z "$(grep 'eth0  no IPv4 address' "$work/out")"
 
+# A bridge whose one port is down has no carrier, and no cable is to blame; -I with a port of a
+# bridge names the bridge, which holds the addresses.
+lab_ip -n "$(lab_ns quiet)" link add br0 type bridge
+lab_ip -n "$(lab_ns quiet)" link add brport0 type veth peer name brport1
+lab_ip -n "$(lab_ns quiet)" link set brport0 master br0
+lab_ip -n "$(lab_ns quiet)" addr add 10.238.2.1/24 brd + dev br0
+lab_ip -n "$(lab_ns quiet)" link set br0 up
+lab_on quiet "$wgfind" --diagnose >"$work/out"
+check "a bridge with no port up is told as a bridge, not as a cable pulled out" \
+    grep -qx 'Left out: br0, which is a bridge that is up but has no carrier: none of its ports is up\.' "$work/out"
+lab_on quiet "$wgfind" -I brport0 -t 0.5 >/dev/null 2>"$work/err"
+check_status "-I with a bridge's port names the bridge" $? 2 grep -qx \
+    "wgfind: the network interface 'brport0' is a port of br0, which holds its addresses: search with -I br0" "$work/err"
+
 # Two devices on one host, each on an address of its own.
 lab_add_ns "$(lab_ns twin)"
 lab_attach twin 0 21 eth0

@@ -53,14 +53,17 @@ std::string Describe(const TNetworkInterface& found) {
 }
 
 // Why an adapter sends nothing, as in "eth1, which is down or has no link".
-std::string Why(wg::TLeftOut::TReason reason) {
-    switch (reason) {
+std::string Why(const wg::TLeftOut& left) {
+    switch (left.Reason) {
     case wg::TLeftOut::TReason::Loopback:
         return "is the loopback adapter";
     case wg::TLeftOut::TReason::Down:
         return "is down or has no link";
     case wg::TLeftOut::TReason::NoCarrier:
-        return "is up but has no carrier: no cable, or nothing at the other end";
+        return wg::IsBridge(left.Name) ? "is a bridge that is up but has no carrier: none of its "
+                                         "ports is up"
+                                       : "is up but has no carrier: no cable, or nothing at the "
+                                         "other end";
     case wg::TLeftOut::TReason::CannotBroadcast:
         break;
     }
@@ -89,7 +92,7 @@ void ListPlan(std::ostream& out, const wg::TBroadcastPlan& plan,
         }
     }
     for (const wg::TLeftOut& left : plan.LeftOut)
-        out << "Left out: " << left.Name << ", which " << Why(left.Reason) << ".\n";
+        out << "Left out: " << left.Name << ", which " << Why(left) << ".\n";
     for (const std::string& name : bare)
         out << "Left out: " << name
             << ", which is up but has no IPv4 address; its DHCP client or the network settings "
@@ -110,7 +113,7 @@ void DescribeRoute(std::ostream& out, const std::vector<TNetworkInterface>& inte
         << (found != interfaces.end() ? Describe(*found) : wg::InterfaceName(route.Interface));
     const auto left = std::ranges::find(plan.LeftOut, route.Interface, &wg::TLeftOut::Index);
     if (left != plan.LeftOut.end())
-        out << ", which " << Why(left->Reason);
+        out << ", which " << Why(*left);
     out << ".\n";
 }
 
