@@ -141,7 +141,7 @@ done
 
 # --check for monitoring systems: one status line in the monitoring plugins' format (the status,
 # a text, then performance data: label=value[unit];warning;critical;min[;max]) and their status.
-perf='[a-z_]+=[0-9.]+(ms)?;[0-9.:~@]*;[0-9.:~@]*;[0-9.]*(;[0-9.]*)?'
+perf='[a-z_]+=([0-9.]+(ms)?|U);[0-9.:~@]*;[0-9.:~@]*;[0-9.]*(;[0-9.]*)?'
 export PLUGIN_LINE="^WRENGATE (OK|WARNING|CRITICAL|UNKNOWN) - [^|]+( \\| $perf( $perf)*)?\$"
 # A monitoring system runs its checks as a user of its own, without privileges: here nobody,
 # with a copy of wgfind where nobody can run it, whatever the build tree's permissions.
@@ -173,6 +173,16 @@ monitored "CRITICAL for fewer than --expect-devices" 2 \
 monitored "UNKNOWN when the search cannot be made" 3 \
     "^WRENGATE UNKNOWN - there is no network interface called 'nosuch' with an IPv4 address; see wgfind --diagnose\$" \
     --interface nosuch
+monitored "CRITICAL with no device, its round trip unknown, so that graphs keep the series" 2 \
+    '^WRENGATE CRITICAL - 0 devices; 1 expected \| devices=0;;1:;0 rtt_max=U;;;0 dropped=0;;;0$' -t 0
+# A usage error is UNKNOWN too, in the same one line: a monitoring engine records what the
+# plugin printed and its status as the service's state.
+monitored "UNKNOWN for a value that is no number" 3 \
+    "^WRENGATE UNKNOWN - --expect-devices takes a whole number from 0 to 1000000, not 'abc'\$" \
+    --expect-devices abc
+monitored "UNKNOWN for an option it does not know" 3 '^WRENGATE UNKNOWN - .*--bogus' --bogus
+monitored "an empty --min-version, as a definition leaves an argument not given, is no minimum" 0 \
+    '^WRENGATE OK - 4 devices \|' -t 1 --min-version ''
 wgfind_on_desk --expect-host 10.231.0.11 >/dev/null 2>"$work/check.err"
 check_status "--expect-host without --check is refused" $? 2 \
     grep -q 'expect-host requires --check' "$work/check.err"
@@ -494,9 +504,12 @@ lab_run router "$work/unbidden.log" python3 -c '
 import socket, sys, time
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 s.bind(("0.0.0.0", 30718))
-for _ in range(60):
+print("sending", flush=True)
+while True:
     s.sendto(bytes(8) + bytes([9, 9, 9, 9]) + bytes(4), (sys.argv[1], 40000))
     time.sleep(0.05)' "$(lab_desk_address)"
+# It answers until stopped, so that however busy the machine, wgfind hears it.
+lab_wait_lines "$work/unbidden.log" '^sending$' 1
 wgfind_on_desk -t 1 -P 40000 10.77.0.5 >"$work/unbidden.out" 2>"$work/unbidden.err"
 check_status "answers from addresses that were not asked are left out" $? 0 \
     test "$(cat "$work/unbidden.out")" = "$(routed_line 5)"

@@ -30,14 +30,14 @@ struct CheckCase {
     TCheckThresholds Thresholds;
     std::vector<TAnswer> Answers;
     TCheckVerdict::TStatus Status;
-    std::string Line;
+    std::string Output;
     // What the system dropped, where it counts.
     std::optional<std::uint64_t> Dropped = std::nullopt;
 };
 
 class MonitoringCheck : public testing::TestWithParam<CheckCase> {};
 
-TEST_P(MonitoringCheck, JudgesTheAnswersInOneLine) {
+TEST_P(MonitoringCheck, JudgesTheAnswers) {
     TMonitoringCheck check(GetParam().Thresholds, 10);
     for (const TAnswer& answer : GetParam().Answers)
         check.Answered(answer);
@@ -45,7 +45,7 @@ TEST_P(MonitoringCheck, JudgesTheAnswersInOneLine) {
         check.Dropped(*GetParam().Dropped);
     const TCheckVerdict verdict = check.Verdict();
     EXPECT_EQ(verdict.Status, GetParam().Status);
-    EXPECT_EQ(verdict.Line, GetParam().Line);
+    EXPECT_EQ(verdict.Output, GetParam().Output);
 }
 
 const CheckCase Checks[] = {
@@ -58,12 +58,12 @@ const CheckCase Checks[] = {
      {},
      {},
      TCheckVerdict::Critical,
-     "WRENGATE CRITICAL - 0 devices; 1 expected | devices=0;;1:;0"},
+     "WRENGATE CRITICAL - 0 devices; 1 expected | devices=0;;1:;0 rtt_max=U;;;0"},
     {"none expected",
      {0, {}, {}},
      {},
      TCheckVerdict::Ok,
-     "WRENGATE OK - 0 devices | devices=0;;0:;0"},
+     "WRENGATE OK - 0 devices | devices=0;;0:;0 rtt_max=U;;;0"},
     {"too few",
      {4, {}, {}},
      ThreeDevices,
@@ -100,6 +100,28 @@ const CheckCase Checks[] = {
      "WRENGATE WARNING - 3 devices; the system dropped 3412 answers, so there may be more "
      "devices | devices=3;;1:;0 rtt_max=0.412ms;;;0 dropped=3412;;;0",
      3412},
+    {"several older devices: counted on the first line, one a line below",
+     {1, {}, wg::TVersion{3, 0, 0, 0}},
+     ThreeDevices,
+     TCheckVerdict::Warning,
+     "WRENGATE WARNING - 3 devices; 3 older than WrenGate v3.0.0.0 | devices=3;;1:;0 "
+     "rtt_max=0.412ms;;;0\n"
+     "10.0.0.11 runs WrenGate v2.0.0.1, older than WrenGate v3.0.0.0\n"
+     "10.0.0.12 runs WrenGate v2.0.0.1, older than WrenGate v3.0.0.0\n"
+     "10.0.0.13 runs WrenGate v1.0.0.1, older than WrenGate v3.0.0.0"},
+    {"several expected devices missing: the same",
+     {1, {"10.0.0.14", "10.0.0.15"}, {}},
+     ThreeDevices,
+     TCheckVerdict::Critical,
+     "WRENGATE CRITICAL - 3 devices; 2 expected devices did not answer | devices=3;;1:;0 "
+     "rtt_max=0.412ms;;;0\n"
+     "10.0.0.14 did not answer\n"
+     "10.0.0.15 did not answer"},
+    {"version parts compared as numbers, not as text",
+     {1, {}, wg::TVersion{9, 0, 0, 0}},
+     {AnswerOf("10.0.0.11", 10, 1)},
+     TCheckVerdict::Ok,
+     "WRENGATE OK - 1 device | devices=1;;1:;0 rtt_max=1.000ms;;;0"},
     {"the version it answers with last",
      {1, {}, wg::TVersion{2, 0, 0, 0}},
      {AnswerOf("10.0.0.11", 1, 1), AnswerOf("10.0.0.11", 2, 1)},
@@ -113,7 +135,7 @@ TEST(MonitoringCheckBounds, RemembersAtMostSoManyDevices) {
     TMonitoringCheck check({}, 2);
     for (const TAnswer& answer : ThreeDevices)
         check.Answered(answer);
-    EXPECT_EQ(check.Verdict().Line,
+    EXPECT_EQ(check.Verdict().Output,
               "WRENGATE OK - 2 devices | devices=2;;1:;0 rtt_max=0.412ms;;;0");
 }
 
@@ -121,7 +143,7 @@ TEST(MonitoringCheckBounds, AnErrorIsUnknownAndStartsNoPerformanceData) {
     const TCheckVerdict verdict =
         TMonitoringCheck::Unknown("there is no network interface called 'a|b'");
     EXPECT_EQ(verdict.Status, TCheckVerdict::Unknown);
-    EXPECT_EQ(verdict.Line, "WRENGATE UNKNOWN - there is no network interface called 'a/b'");
+    EXPECT_EQ(verdict.Output, "WRENGATE UNKNOWN - there is no network interface called 'a/b'");
 }
 
 } // namespace

@@ -186,7 +186,7 @@ std::string WholeNumberRefusal(const std::string& option, const std::string& tex
            std::to_string(max) + ", not '" + text + "'";
 }
 
-std::optional<int> Parse(CLI::App& app, int argc, char** argv) {
+std::optional<int> Parse(CLI::App& app, int argc, char** argv, const TUsageErrorTeller& tell) {
     const std::string program = app.get_name();
     try {
         app.parse(argc, argv);
@@ -196,12 +196,15 @@ std::optional<int> Parse(CLI::App& app, int argc, char** argv) {
     } catch (const CLI::CallForVersion&) {
         return WriteStandardOutput(program, "the version", app.version() + "\n") ? 0 : UsageStatus;
     } catch (const CLI::ParseError& error) {
-        if (const CLI::Option* repeated = RepeatedOption(app))
-            std::cerr << program << ": " << LongName(repeated->get_name()) << " is given "
-                      << repeated->count() << " times; give it once\n";
-        else
-            std::cerr << program << ": " << error.what() << "\n";
-        std::cerr << "Try '" << program << " --help' for more information.\n";
+        const CLI::Option* repeated = RepeatedOption(app);
+        const std::string line = repeated ? LongName(repeated->get_name()) + " is given " +
+                                                std::to_string(repeated->count()) +
+                                                " times; give it once"
+                                          : std::string(error.what());
+        if (tell)
+            return tell(line);
+        std::cerr << program << ": " << line << "\n"
+                  << "Try '" << program << " --help' for more information.\n";
         return UsageStatus;
     }
 }

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,10 +63,13 @@ CLI::Option* AddWholeNumber(CLI::App& app, const std::string& names, TNumber& ta
         description);
 }
 
+// Tells a usage error, given as one line, another way; returns the status to end with.
+using TUsageErrorTeller = std::function<int(const std::string& error)>;
+
 // Parses the command line. Help and the version are printed, with status 0, or UsageStatus
 // when they cannot be written; a usage error is one line and a pointer to --help on standard
-// error, with UsageStatus. Nothing when the program goes on.
-std::optional<int> Parse(CLI::App& app, int argc, char** argv);
+// error, with UsageStatus, unless `tell` tells it. Nothing when the program goes on.
+std::optional<int> Parse(CLI::App& app, int argc, char** argv, const TUsageErrorTeller& tell = {});
 
 // Writes the text to standard output at once. False, after saying on standard error what could
 // not be written and why, when that failed.

@@ -3,8 +3,12 @@
 #include "FindOptions.h"
 
 #include "CommandLine.h"
+#include "MonitoringCheck.h"
+
+#include <algorithm>
 
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -162,7 +166,11 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
     app.add_option_function<std::string>(
            "--min-version",
            [&](const std::string& text) {
-               options.Thresholds.MinVersion = wg::cli::ParseDotted(text, "--min-version");
+               // Empty, as a monitoring definition leaves an argument it was not given: none.
+               if (text.empty())
+                   options.Thresholds.MinVersion.reset();
+               else
+                   options.Thresholds.MinVersion = wg::cli::ParseDotted(text, "--min-version");
            },
            "with --check: a device with an older version is a WARNING")
         ->type_name("A.B.C.D")
@@ -180,5 +188,16 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
         if (repeat->count() == 0)
             options.Repeat = 0;
     });
-    return wg::cli::Parse(app, argc, argv);
+    // A monitoring engine records a plugin's usage error as the service's state: UNKNOWN, in the
+    // plugins' one line, not the usage text.
+    const bool checking = std::any_of(argv + 1, argv + argc, [](const char* word) {
+        return std::string_view(word) == "--check";
+    });
+    if (!checking)
+        return wg::cli::Parse(app, argc, argv);
+    return wg::cli::Parse(app, argc, argv, [](const std::string& error) {
+        const TCheckVerdict verdict = TMonitoringCheck::Unknown(error);
+        wg::cli::WriteStandardOutput("wgfind", "the status", verdict.Output + "\n");
+        return static_cast<int>(verdict.Status);
+    });
 }

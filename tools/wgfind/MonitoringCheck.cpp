@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,28 +53,46 @@ TCheckVerdict TMonitoringCheck::Verdict() const {
         status = std::max(status, severity);
         text += "; " + finding;
     };
+    // The first line stays short, as monitoring engines keep only so much of it: findings about
+    // several devices are counted there, and told one a line below it, the plugins' long text.
+    std::string longText;
+    const auto addEach = [&](TCheckVerdict::TStatus severity,
+                             const std::vector<std::string>& findings, const std::string& counted) {
+        if (findings.size() == 1)
+            add(severity, findings.front());
+        if (findings.size() < 2)
+            return;
+        add(severity, std::to_string(findings.size()) + " " + counted);
+        for (const std::string& finding : findings)
+            longText += "\n" + finding;
+    };
     if (Devices.size() < Thresholds.Devices)
         add(TCheckVerdict::Critical, std::to_string(Thresholds.Devices) + " expected");
+    std::vector<std::string> missing;
     for (const std::string& host : Thresholds.Hosts)
         if (!Devices.contains(host))
-            add(TCheckVerdict::Critical, host + " did not answer");
+            missing.push_back(host + " did not answer");
+    addEach(TCheckVerdict::Critical, missing, "expected devices did not answer");
+    std::vector<std::string> older;
     if (Thresholds.MinVersion)
         for (const auto& [host, version] : Devices)
             if (version < *Thresholds.MinVersion)
-                add(TCheckVerdict::Warning, host + " runs " + wg::VersionText(version) +
-                                                ", older than " +
-                                                wg::VersionText(*Thresholds.MinVersion));
+                older.push_back(host + " runs " + wg::VersionText(version) + ", older than " +
+                                wg::VersionText(*Thresholds.MinVersion));
+    if (Thresholds.MinVersion)
+        addEach(TCheckVerdict::Warning, older,
+                "older than " + wg::VersionText(*Thresholds.MinVersion));
     if (DroppedAnswers.value_or(0) > 0)
         add(TCheckVerdict::Warning, "the system dropped " + std::to_string(*DroppedAnswers) +
                                         " answers, so there may be more devices");
     // Performance data: value, then the warning and critical ranges and the minimum.
     text += " | devices=" + std::to_string(Devices.size()) + ";;" +
             std::to_string(Thresholds.Devices) + ":;0";
-    if (LongestRoundTrip)
-        text += " rtt_max=" + Milliseconds(*LongestRoundTrip) + ";;;0";
+    // Unknown without an answer, so that graphs keep the series.
+    text += " rtt_max=" + (LongestRoundTrip ? Milliseconds(*LongestRoundTrip) : "U") + ";;;0";
     if (DroppedAnswers)
         text += " dropped=" + std::to_string(*DroppedAnswers) + ";;;0";
-    return {status, Line(status, text)};
+    return {status, Line(status, text) + longText};
 }
 
 TCheckVerdict TMonitoringCheck::Unknown(const std::string& error) {

@@ -22,12 +22,12 @@ struct TCheckThresholds {
 };
 
 // A status for monitoring systems, as their plugins give it: an exit status and one line with
-// performance data.
+// performance data, then, where findings concern several devices, one line for each.
 struct TCheckVerdict {
     enum TStatus { Ok = 0, Warning = 1, Critical = 2, Unknown = 3 };
 
     TStatus Status;
-    std::string Line;
+    std::string Output;
 };
 
 // Judges one search's answers against the thresholds. At most `most` devices are remembered, so

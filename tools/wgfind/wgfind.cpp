@@ -159,7 +159,7 @@ TSearchSends SendWatched(wg::TDiscoverySocket& socket, const TFindOptions& optio
 
 // Prints a monitoring check's line; its status, or UNKNOWN when the line could not be written.
 int Told(const TCheckVerdict& verdict) {
-    return wg::cli::WriteStandardOutput("wgfind", "the status", verdict.Line + "\n")
+    return wg::cli::WriteStandardOutput("wgfind", "the status", verdict.Output + "\n")
                ? verdict.Status
                : TCheckVerdict::Unknown;
 }
