@@ -17,7 +17,7 @@ XLAB_SCREEN=800x1280x24
 xlab_prepare "$program" "$shots"
 # shellcheck source=tests/lab/firewalld.sh
 source "$here/firewalld.sh"
-for tool in nft ufw firewalld dbus-daemon python3; do
+for tool in nft iptables ufw firewalld dbus-daemon python3; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -404,6 +404,15 @@ EOF
 }
 nft_drop_up() { nft_input drop; }
 nft_reject_up() { nft_input accept reject; }
+# What Docker or ufw leave on Debian 12: iptables-nft's own table, ip filter, whose INPUT chain
+# drops what it does not expect, beside Debian's inet filter, which lets everything in. The
+# inet filter line of the README changes nothing there: a drop in one base chain stands.
+ipt_drop_up() {
+    nft_input accept &&
+        on_desk iptables -A INPUT -m conntrack --ctstate ESTABLISHED,RELATED -j ACCEPT &&
+        on_desk iptables -A INPUT -i lo -j ACCEPT &&
+        on_desk iptables -P INPUT DROP
+}
 ufw_up() { ufw_on_desk ufw --force enable >/dev/null; }
 firewalld_up_on_desk() {
     firewalld_up "$work/firewalld" ip netns exec "$(lab_ns desk)"
@@ -422,6 +431,7 @@ flush_desk() { on_desk nft flush ruleset; }
 firewalls=(
     "nftables, a chain with policy drop|nft_drop_up|nft_apply|flush_desk|nft [a-z]+ rule inet filter input ip saddr 192\.168\.1\.0/24 udp sport 30718 .*accept|closed"
     "nftables, a chain that ends in a reject|nft_reject_up|nft_apply|flush_desk|nft [a-z]+ rule inet filter input ip saddr 192\.168\.1\.0/24 udp sport 30718 .*accept|closed"
+    "iptables-nft's INPUT chain beside inet filter|ipt_drop_up|nft_apply|flush_desk|iptables -I INPUT -p udp -s 192\.168\.1\.0/24 --sport 30718 --dport 32768:60999 -j ACCEPT|closed"
     "ufw, enabled|ufw_up|ufw_apply|flush_desk|ufw allow proto udp from 192\.168\.1\.0/24 port 30718 to any port 32768:60999|closed"
     "firewalld, running|firewalld_up_on_desk|firewalld_apply|firewalld_down|firewall-cmd --add-rich-rule='rule family=\"ipv4\" source address=\"192\.168\.1\.0/24\" source-port port=\"30718\" protocol=\"udp\" accept'|open"
 )
