@@ -139,12 +139,16 @@ check "Enter on the row opens it in the browser" \
 press Tab Tab
 check "Tab Tab from the selected row: on the Open button" says "$before" "Open in browser.. push button"
 press alt+r
+first_refresh=$before
 check "Alt+R there: Orca says the emptied list" says "$before" "notification No devices"
 check "and the focus goes to the list" says "$before" "Devices"
 check "not on to Cancel" not_said "$before" "Cancel push button"
 check "the new count comes" says "$before" "notification 3 devices"
 where_am_i_after_refresh "from the Open button"
 press Down
+# The late device answers each request 8 s after it; its answer to this Refresh would otherwise
+# land in the middle of the next one's checks.
+check "the late device answers this Refresh too" says "$first_refresh" "notification 4 devices" 20
 
 press alt+r
 check "Alt+R in the list: Orca says the emptied list" says "$before" "notification No devices"
