@@ -16,6 +16,7 @@ if [ "${1:-}" = --tests ]; then
         googletest libbenchmark-dev libxcb1-dev pkg-config
         jq nftables iptables ufw firewalld icinga2-bin
         xvfb x11-apps x11-utils x11-xserver-utils xclip openbox imagemagick xdotool
+        weston qt6-wayland
         qt6ct at-spi2-core python3-pyatspi dbus-bin orca speech-dispatcher
         desktop-file-utils appstream lintian man-db shellcheck bash-completion reuse licensecheck
         autopkgtest clang-tidy
