@@ -11,6 +11,9 @@
 #include <QStyleOption>
 #include <QSvgRenderer>
 
+#include <map>
+#include <utility>
+
 namespace {
 
 class TSvgIconEngine : public QIconEngine {
@@ -29,18 +32,13 @@ public:
 
     // In the screen's pixels: QIcon asks for the size times the scale, and marks the scale.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        Renderer.render(&painter);
-        painter.end();
-        QPixmap drawn = QPixmap::fromImage(image);
-        // Greyed out as the style greys the pictures of disabled controls.
+        // Greyed out as the style greys the pictures of disabled controls, in the palette of
+        // the moment.
         if (mode == QIcon::Disabled) {
             const QStyleOption option;
-            drawn = QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+            return QApplication::style()->generatedIconPixmap(mode, Drawn(size), &option);
         }
-        return drawn;
+        return Drawn(size);
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
@@ -49,8 +47,23 @@ public:
     QIconEngine* clone() const override { return new TSvgIconEngine(Path); }
 
 private:
+    // Kept once drawn: a list paints the picture in every row it shows, at each scroll step.
+    QPixmap Drawn(const QSize& size) {
+        QPixmap& kept = DrawnAt[{size.width(), size.height()}];
+        if (kept.isNull()) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            Renderer.render(&painter);
+            painter.end();
+            kept = QPixmap::fromImage(image);
+        }
+        return kept;
+    }
+
     QString Path;
     QSvgRenderer Renderer;
+    std::map<std::pair<int, int>, QPixmap> DrawnAt;
 };
 
 } // namespace

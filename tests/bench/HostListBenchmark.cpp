@@ -6,6 +6,7 @@
 
 #include "HostList.h"
 #include "HostListModel.h"
+#include "SvgIcon.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -36,7 +37,7 @@ struct TShownList {
     QWidget Window;
     THostListModel* Entries = new THostListModel(&Window);
     THostList* View =
-        new THostList(Entries, {QIcon(QStringLiteral(":/wrengate/house.svg"))}, &Window);
+        new THostList(Entries, {SvgIcon(QStringLiteral(":/wrengate/house.svg"))}, &Window);
 
     explicit TShownList(int rows) {
         Window.resize(450, 300);

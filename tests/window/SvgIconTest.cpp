@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QTest>
 
+#include <algorithm>
+
 // The window's pictures where no image plugin can be loaded, as on a system whose SVG plugins
 // come in a package of their own that is not installed.
 class SvgIconTest : public QObject {
@@ -44,17 +46,24 @@ private slots:
                  qPrintable(QStringLiteral("%1 opaque pixels").arg(opaque)));
     }
 
-    void aDisabledPictureIsGreyed() {
-        const QImage image = SvgIcon(QStringLiteral(":/wrengate/globe.svg"))
-                                 .pixmap(QSize(32, 32), 1.0, QIcon::Disabled)
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor pixel = image.pixelColor(x, y);
-                if (pixel.alpha() > 0)
-                    QVERIFY2(pixel.hsvSaturation() < 40, qPrintable(pixel.name()));
-            }
+    // One icon asked in turn, as the Open button's is when it is enabled and disabled: what is
+    // kept of one look never shows as the other.
+    void aDisabledPictureIsGreyedAndTheEnabledOneKeepsItsColour() {
+        const QIcon globe = SvgIcon(QStringLiteral(":/wrengate/globe.svg"));
+        const auto mostSaturated = [&globe](QIcon::Mode mode) {
+            const QImage image = globe.pixmap(QSize(32, 32), 1.0, mode)
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32);
+            int most = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() > 0)
+                        most = std::max(most, pixel.hsvSaturation());
+            return most;
+        };
+        QCOMPARE_GE(mostSaturated(QIcon::Normal), 40);
+        QCOMPARE_LT(mostSaturated(QIcon::Disabled), 40);
+        QCOMPARE_GE(mostSaturated(QIcon::Normal), 40);
     }
 };
 
