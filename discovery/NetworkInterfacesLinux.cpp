@@ -164,9 +164,7 @@ std::vector<std::string> AdaptersWithoutIPv4() {
     std::vector<std::string> bare;
     for (const std::string& name : linked) {
         // A bridge's or a bond's member carries its master's addresses, not its own.
-        const std::string master = "/sys/class/net/" + name + "/master";
-        if (!addressed.contains(::if_nametoindex(name.c_str())) &&
-            ::access(master.c_str(), F_OK) != 0)
+        if (!addressed.contains(::if_nametoindex(name.c_str())) && !MasterOf(name))
             bare.push_back(name);
     }
     return bare;

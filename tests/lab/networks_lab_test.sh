@@ -74,6 +74,11 @@ check "a bridge with no port up is told as a bridge, not as a cable pulled out" 
 lab_on quiet "$wgfind" -I brport0 -t 0.5 >/dev/null 2>"$work/err"
 check_status "-I with a bridge's port names the bridge" $? 2 grep -qx \
     "wgfind: the network interface 'brport0' is a port of br0, which holds its addresses: search with -I br0" "$work/err"
+lab_ip -n "$(lab_ns quiet)" link set brport0 up
+lab_ip -n "$(lab_ns quiet)" link set brport1 up
+lab_on quiet "$wgfind" --diagnose >"$work/out"
+check "a bridge's port that is up is not an adapter without an IPv4 address" \
+    test -z "$(grep 'brport0.*no IPv4 address' "$work/out")"
 
 # Two devices on one host, each on an address of its own.
 lab_add_ns "$(lab_ns twin)"
@@ -90,6 +95,13 @@ check "two simulators bound to two addresses of one host both answer, once each,
     "$(printf '10.231.0.21\tWrenGate v21.0.0.0\n10.231.0.22\tWrenGate v22.0.0.0')"
 check "each saw the request once" \
     test "$(grep -c '^request from ' "$work/twin21.log") $(grep -c '^request from ' "$work/twin22.log")" = "1 1"
+# Asked at their own addresses, each hears its own request: a unicast reaches one socket only.
+on_desk "$wgfind" -t 1 10.231.0.21 10.231.0.22 >"$work/out"
+check "asked at their own addresses, both answer, each from its own" \
+    test "$(grep -E '^10\.231\.0\.2[12]'$'\t' "$work/out" | cut -f1,2 | sort)" = \
+    "$(printf '10.231.0.21\tWrenGate v21.0.0.0\n10.231.0.22\tWrenGate v22.0.0.0')"
+check "each saw its own request once" \
+    test "$(grep -c '^request from ' "$work/twin21.log") $(grep -c '^request from ' "$work/twin22.log")" = "2 2"
 lab_stop twin21
 lab_stop twin22
 

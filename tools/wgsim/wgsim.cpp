@@ -88,7 +88,8 @@ void PrintRequest(const wg::TEndpoint& sender, std::span<const std::byte> payloa
         line += wg::cli::HexDigits[value >> 4];
         line += wg::cli::HexDigits[value & 15];
     }
-    std::cout << line << std::endl;
+    // In one write: a bound device serves two sockets at once.
+    std::cout << line + '\n' << std::flush;
 }
 
 // Sends `count` copies of `reply`, either back to back or paced at `rate` per second. Paced, it
@@ -118,6 +119,27 @@ bool IsRequest(std::span<const std::byte> payload) {
     return std::ranges::equal(payload, wg::DiscoveryRequest);
 }
 
+// Answers the requests that arrive on `socket` and that the device hears, until it is stopped.
+void Serve(wg::TUDPSocket& socket, const TAudience& audience, std::span<const std::byte> reply,
+           const TOptions& options) {
+    std::vector<std::byte> buffer(65536);
+    for (;;) {
+        const auto received = socket.ReceiveFrom(buffer);
+        if (!received || !IsRequest(std::span(buffer.data(), received->Size)) ||
+            !audience.Hears(received->Destination, received->Interface))
+            continue;
+        PrintRequest(received->Sender, std::span(buffer.data(), received->Size));
+        std::this_thread::sleep_for(options.Delay);
+        try {
+            Answer(socket, reply, received->Sender, options.Listen.Address, options.Answers,
+                   options.Rate);
+        } catch (const wg::ESocketError& error) {
+            // The asker may be gone; keep serving the others.
+            std::cerr << "wgsim: " << wg::cli::OneLine(error) << "\n";
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -127,30 +149,29 @@ int main(int argc, char** argv) {
         if (const std::optional<int> status = ParseOptions(argc, argv, options))
             return *status;
         const TAudience audience(options.Listen.Address, wg::ListIPv4Interfaces());
-        wg::TUDPSocket socket;
-        if (options.Listen.Address != wg::TAddress{}) {
-            socket.EnableAddressReuse();
-            socket.EnableArrivalInterface();
+        const bool bound = options.Listen.Address != wg::TAddress{};
+        // Broadcasts reach every socket on the port's wildcard address, so co-hosted devices
+        // all hear them there; a unicast request goes to one socket only, the one bound to its
+        // address when there is one, so a bound device has that socket too.
+        wg::TUDPSocket everything;
+        std::optional<wg::TUDPSocket> own;
+        if (bound) {
+            everything.EnableAddressReuse();
+            everything.EnableArrivalInterface();
         }
-        socket.Bind({{}, options.Listen.Port});
+        everything.Bind({{}, options.Listen.Port});
+        if (bound) {
+            own.emplace();
+            own->EnableAddressReuse();
+            own->EnableArrivalInterface();
+            own->Bind(options.Listen);
+        }
         std::cout << "listening on " << wg::FormatEndpoint(options.Listen) << std::endl;
         const std::vector<std::byte> reply = wg::EncodeReply(options.Version, options.Size);
-        std::vector<std::byte> buffer(65536);
-        for (;;) {
-            const auto received = socket.ReceiveFrom(buffer);
-            if (!received || !IsRequest(std::span(buffer.data(), received->Size)) ||
-                !audience.Hears(received->Destination, received->Interface))
-                continue;
-            PrintRequest(received->Sender, std::span(buffer.data(), received->Size));
-            std::this_thread::sleep_for(options.Delay);
-            try {
-                Answer(socket, reply, received->Sender, options.Listen.Address, options.Answers,
-                       options.Rate);
-            } catch (const wg::ESocketError& error) {
-                // The asker may be gone; keep serving the others.
-                std::cerr << "wgsim: " << wg::cli::OneLine(error) << "\n";
-            }
-        }
+        std::jthread unicast;
+        if (own)
+            unicast = std::jthread([&] { Serve(*own, audience, reply, options); });
+        Serve(everything, audience, reply, options);
     } catch (const std::exception& error) {
         std::cerr << "wgsim: " << wg::cli::OneLine(error.what()) << "\n";
         return 1;
