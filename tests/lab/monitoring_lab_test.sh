@@ -47,11 +47,21 @@ object PerfdataWriter "results" {
   service_temp_path = "$work/icinga/results.tmp"
   host_perfdata_path = "$work/icinga/hosts"
   host_temp_path = "$work/icinga/hosts.tmp"
-  service_format_template = "\$service.state\$|\$service.output\$|\$service.perfdata\$"
+  service_format_template = "@@\$service.name\$|\$service.state\$|\$service.output\$|\$service.perfdata\$"
   rotation_interval = 1s
 }
 $(sed -e "s|/usr/bin/wgfind|$work/wgfind|" \
     -e 's|^\( *check_command = "wrengate"\)$|\1\n  check_interval = 1s|' <<<"$command_and_service")
+# The edges, with the README's CheckCommand: a minimum that is no version, devices that are all
+# too old, and an adapter behind which nothing answers.
+template Service "edge" {
+  check_command = "wrengate"
+  check_interval = 1s
+  host_name = NodeName
+}
+object Service "unknown" { import "edge"; vars.wrengate_min_version = "1.2" }
+object Service "long" { import "edge"; vars.wrengate_devices = 4; vars.wrengate_min_version = "9.0.0.0" }
+object Service "none" { import "edge"; vars.wrengate_interface = "empty0" }
 EOF
 chown -R nagios:nagios "$work/icinga"
 icinga=(env ICINGA2_USER=nagios ICINGA2_GROUP=nagios icinga2 daemon
@@ -61,14 +71,27 @@ lab_on desk "${icinga[@]}" -C >"$work/validate.log" 2>&1
 check_status "Icinga 2 takes the README's definitions" $? 0 true ||
     grep -E 'critical|warning' "$work/validate.log"
 
+# An adapter with a link and nothing at its other end.
+lab_ip -n "$(lab_ns desk)" link add empty0 type veth peer name empty1
+lab_ip -n "$(lab_ns desk)" addr add 10.239.0.1/24 brd + dev empty0
+lab_ip -n "$(lab_ns desk)" link set empty0 up
+lab_ip -n "$(lab_ns desk)" link set empty1 up
 lab_run desk "$work/icinga.log" "${icinga[@]}"
-# results holds the checks Icinga ran, as its writer rotates them out.
-results() { cat "$work/icinga/results".[0-9]* 2>/dev/null; }
-for ((i = 0; i < 200; i++)); do
-    [ -n "$(results)" ] && break
-    sleep 0.1
+# result SERVICE: the first result Icinga recorded for the service, as its writer rotates them
+# out: "STATE|OUTPUT|PERFDATA", the output's long text on the lines after the first.
+result() {
+    cat "$work/icinga/results".[0-9]* 2>/dev/null |
+        awk -v name="$1" '/^@@/ { if (found) exit; on = index($0, "@@" name "|") == 1
+                                  if (on) { found = 1; sub(/^@@[^|]*\|/, "") } }
+                          on { print }'
+}
+for service in wrengate unknown long none; do
+    for ((i = 0; i < 200; i++)); do
+        [ -n "$(result "$service")" ] && break
+        sleep 0.1
+    done
 done
-result=$(results | head -n 1)
+result=$(result wrengate)
 IFS='|' read -r state output perfdata <<<"$result"
 check "Icinga ran the check ($result)" test -n "$result"
 check "its state is WARNING, for the device older than the service's minimum version" \
@@ -78,6 +101,26 @@ check "its text is the status line's, without the performance data" test "$outpu
     "WRENGATE WARNING - 4 devices; $(lab_device_address 1) runs WrenGate v1.0.0.1, older than WrenGate v1.3.0.0 "
 check "and it took the performance data apart from the text: devices and the longest round trip" \
     grep -qP '^devices=4;;4:;0 rtt_max=[0-9]+\.[0-9]{3}ms;;;0 dropped=0;;;0$' <<<"$perfdata"
+
+IFS='|' read -r state output perfdata <<<"$(result unknown)"
+check "a minimum that is no version: Icinga recorded UNKNOWN ($state)" test "$state" = UNKNOWN
+check "with the reason as the text" grep -q '^WRENGATE UNKNOWN - .*--min-version' <<<"$output"
+
+long=$(result long)
+echo "--- what Icinga recorded for the long list:"
+echo "$long"
+IFS='|' read -r state output perfdata < <(head -n 1 <<<"$long")
+check "every device too old: Icinga recorded WARNING ($state)" test "$state" = WARNING
+check "its first line counts them ($output)" \
+    test "$output" = "WRENGATE WARNING - 4 devices; 4 older than WrenGate v9.0.0.0 "
+check "and Icinga kept each device on a line of its own below it" \
+    test "$(grep -c ' runs WrenGate v.*, older than WrenGate v9\.0\.0\.0' <<<"$long")" = 4
+check "the performance data stayed whole" grep -q 'devices=4;;4:;0 rtt_max=' <<<"$long"
+
+IFS='|' read -r state output perfdata <<<"$(result none)"
+check "nothing behind the adapter: Icinga recorded CRITICAL ($state)" test "$state" = CRITICAL
+check "with the round trip unknown, not left out ($perfdata)" \
+    grep -qP '^devices=0;;1:;0 rtt_max=U;;;0 dropped=0;;;0$' <<<"$perfdata"
 check "Icinga found nothing to warn of in its log" \
     bash -c "! grep -E '^\[[^]]*\] (warning|critical)/' '$work/icinga.log'"
 lab_stop icinga
