@@ -3,6 +3,8 @@
 # SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # check DESCRIPTION COMMAND...: runs the command and counts it as passed or failed; false when it
 # failed, so that `check ... || return` ends a run of checks that would only repeat the failure.
+# With LAB_FIRST_FAILURE_ENDS=1 in the environment the first failed check ends the lab (its
+# clean-up runs as at any end): a quick answer while a fault is being mended.
 passes=0
 failures=0
 check() {
@@ -12,6 +14,10 @@ check() {
     else
         echo "FAILED: $1"
         failures=$((failures + 1))
+        if [ -n "${LAB_FIRST_FAILURE_ENDS:-}" ]; then
+            checks_summary
+            exit 1
+        fi
         return 1
     fi
 }

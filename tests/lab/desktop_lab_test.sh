@@ -137,7 +137,7 @@ check "dark scheme: the rows' text is drawn in the scheme's light text colour" \
 check "dark scheme: the program ends cleanly" closes_cleanly "$pid" "$window"
 
 lab_unplug
-desk env -u QT_QPA_PLATFORM "${dark[@]}" "$program" >"$work/program.log" 2>&1 &
+start_program "$PATH" "${dark[@]}"
 pid=$!
 box=$(wait_visible 'WrenGate Discovery')
 shot look-dark-error-box

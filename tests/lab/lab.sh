@@ -53,7 +53,11 @@ lab_down() {
     local pid ns
     for pid in "${LAB_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${LAB_PIDS[@]}"; do lab_wait_exit "$pid" || true; done
-    for ns in "${LAB_NAMESPACES[@]}"; do ip netns del "$ns" 2>/dev/null || true; done
+    # Whatever a test started there itself, the program under test included, ends with them.
+    for ns in "${LAB_NAMESPACES[@]}"; do
+        ip netns pids "$ns" 2>/dev/null | xargs -r kill -KILL 2>/dev/null || true
+        ip netns del "$ns" 2>/dev/null || true
+    done
     LAB_PIDS=()
     LAB_NAMESPACES=()
 }

@@ -59,8 +59,8 @@ moves_from() {
     done
 }
 
-desk env -u DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-lab \
-    QT_QPA_PLATFORM=wayland "$program" >"$work/program.log" 2>&1 &
+start_program /usr/bin:/bin XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-lab \
+    QT_QPA_PLATFORM=wayland
 pid=$!
 until=$((SECONDS + 10))
 until [[ "$(frame)" == 450x300+* ]] || [ "$SECONDS" -ge "$until" ]; do sleep 0.1; done

@@ -125,7 +125,7 @@ done
 
 # Nothing can carry the broadcast: the error box comes first, then the window.
 lab_unplug
-desk env -u QT_QPA_PLATFORM PATH="$work/nobrowser" "$program" >"$work/program.log" 2>&1 &
+start_program "$work/nobrowser"
 pid=$!
 box=$(wait_visible 'WrenGate Discovery')
 shot no-route

@@ -55,9 +55,10 @@ wait_visible() {
 }
 
 # start_program PATH [NAME=VALUE...]: starts the program in the background with the given PATH
-# and environment; $! is its process.
+# and environment; $! is its process itself (ip and env exec it), so that killing it ends it.
 start_program() {
-    desk env -u QT_QPA_PLATFORM PATH="$1" "${@:2}" "$LAB_PROGRAM" >"$work/program.log" 2>&1 &
+    ip netns exec "$(lab_ns desk)" env -u QT_QPA_PLATFORM DISPLAY=":$display" PATH="$1" "${@:2}" \
+        "$LAB_PROGRAM" >"$work/program.log" 2>&1 &
 }
 
 # program_window PID: prints the program's window once it shows. An error box in its place, or
