@@ -5,9 +5,10 @@
 # source tree's files (those git tracks or would track) in FOLDER/TREE_NAME; the packages land
 # in FOLDER.
 #   build_package.sh SOURCE FOLDER TREE_NAME [DEB_BUILD_OPTIONS]
-# Without "nocheck" it builds as a packager uploads, the source package too; with it, only the
-# binary packages, for a comparison, and the copy's files get the time of the copy, as a fresh
-# checkout would, so two builds differ in folder, file times and build time.
+# Without "nocheck" it builds as a packager uploads, the source package too, from the upstream
+# tarball that scripts/orig-tarball.sh makes; with it, only the binary packages, for a
+# comparison, and the copy's files get the time of the copy, as a fresh checkout would, so two
+# builds differ in folder, file times and build time.
 set -euo pipefail
 source=$1 folder=$2 tree_name=$3 options=${4:-}
 
@@ -21,6 +22,8 @@ if [[ " $options " = *" nocheck "* ]]; then
 fi
 git -C "$source" ls-files -z --cached --others --exclude-standard |
     (cd "$source" && tar --null --ignore-failed-read -T - -cf -) | "${extract[@]}"
+# The source package is made of the upstream tarball and debian/.
+[[ " $options " = *" nocheck "* ]] || "$source/scripts/orig-tarball.sh" "$source" "$folder" >/dev/null
 
 cd "$folder/$tree_name"
 start=$SECONDS

@@ -27,13 +27,14 @@ done
 common="usr/lib/firewalld/services/wrengate-discovery.xml
 usr/share/doc/wrengate-discovery-common/README.md.gz
 usr/share/doc/wrengate-discovery-common/SECURITY.md
-usr/share/doc/wrengate-discovery-common/changelog.gz
-usr/share/doc/wrengate-discovery-common/copyright"
+usr/share/doc/wrengate-discovery-common/changelog.Debian.gz
+usr/share/doc/wrengate-discovery-common/copyright
+usr/share/lintian/overrides/wrengate-discovery-common"
 tools="usr/bin/wgfind
 usr/bin/wgsim
 usr/share/bash-completion/completions/wgfind
 usr/share/bash-completion/completions/wgsim
-usr/share/doc/wrengate-discovery-tools/changelog.gz
+usr/share/doc/wrengate-discovery-tools/changelog.Debian.gz
 usr/share/doc/wrengate-discovery-tools/copyright
 usr/share/lintian/overrides/wrengate-discovery-tools
 usr/share/man/man1/wgfind.1.gz
@@ -41,7 +42,7 @@ usr/share/man/man1/wgsim.1.gz
 usr/share/metainfo/org.wrengate.Discovery.Tools.metainfo.xml"
 window="usr/bin/WGDiscover
 usr/share/applications/org.wrengate.Discovery.desktop
-usr/share/doc/wrengate-discovery/changelog.gz
+usr/share/doc/wrengate-discovery/changelog.Debian.gz
 usr/share/doc/wrengate-discovery/copyright
 usr/share/icons/hicolor/128x128/apps/org.wrengate.Discovery.png
 usr/share/icons/hicolor/16x16/apps/org.wrengate.Discovery.png
@@ -157,6 +158,27 @@ check "each DEP-8 test ran and passed" \
     test "$(awk '{print $1, $2}' "$autopkgtest_out/output/summary" 2>/dev/null)" = \
     "$(printf 'versions PASS\nwgfind-lab PASS\nwindow-lab PASS')"
 rm -rf "$autopkgtest_out"
+
+# Removed while a zone still allows the service: firewalld keeps a copy of its definition and
+# still loads its configuration, and the removal names the zone with what drops it; installed
+# again, the package's own definition is firewalld's again.
+firewall_cmd --permanent --zone=public --add-service=wrengate-discovery >/dev/null
+# apt-get passes on what the maintainer scripts say with its own output.
+removal=$(apt-get remove -y -qq "${packages[@]}" 2>&1)
+check "removed while zone public allows the service, the removal says so, with the commands" \
+    grep -qF "wrengate-discovery-common: firewalld's zone public allows wrengate-discovery, which firewalld keeps until you run: firewall-cmd --permanent --zone=public --remove-service=wrengate-discovery && firewall-cmd --permanent --delete-service=wrengate-discovery" <<<"$removal" ||
+    echo "    the removal said: $(grep -v "Reading database" <<<"$removal")"
+check "and firewalld still loads its configuration" firewall_cmd --reload
+check "with the service still allowed in the zone" \
+    firewall_cmd --zone=public --query-service=wrengate-discovery
+kept() { firewall_cmd --permanent --service=wrengate-discovery --get-description | grep -q '^Kept when'; }
+check "installed again, the package's own definition is firewalld's again" bash -c \
+    "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+         '$(deb wrengate-discovery-common)' '$(deb wrengate-discovery-tools)' \
+         '$(deb wrengate-discovery)' >/dev/null 2>&1 &&
+     $(declare -f kept firewall_cmd); FIREWALLD_BUS='$FIREWALLD_BUS'; ! kept"
+firewall_cmd --permanent --zone=public --remove-service=wrengate-discovery >/dev/null
+firewall_cmd --reload
 
 check "the packages purge" purge
 check "and the running firewalld no longer knows the service" \
