@@ -15,7 +15,8 @@ class TLoopbackPeer {
 public:
     static constexpr wg::TAddress Loopback{127, 0, 0, 1};
 
-    TLoopbackPeer() { Socket.Bind({Loopback, 0}); }
+    // Anywhere on loopback, or where a test needs a device: 127.0.0.0/8 is all loopback.
+    explicit TLoopbackPeer(const wg::TEndpoint& at = {Loopback, 0}) { Socket.Bind(at); }
 
     // Why 127.0.0.1 cannot carry the tests' datagrams on this machine (a build in a network
     // namespace whose loopback is down), or nothing where it can.

@@ -192,9 +192,9 @@ std::optional<int> Parse(CLI::App& app, int argc, char** argv, const TUsageError
         app.parse(argc, argv);
         return std::nullopt;
     } catch (const CLI::CallForHelp&) {
-        return WriteStandardOutput(program, "the help", app.help()) ? 0 : UsageStatus;
+        return WriteOutput(program, "the help", app.help()) ? 0 : UsageStatus;
     } catch (const CLI::CallForVersion&) {
-        return WriteStandardOutput(program, "the version", app.version() + "\n") ? 0 : UsageStatus;
+        return WriteOutput(program, "the version", app.version() + "\n") ? 0 : UsageStatus;
     } catch (const CLI::ParseError& error) {
         const CLI::Option* repeated = RepeatedOption(app);
         const std::string line = repeated ? LongName(repeated->get_name()) + " is given " +
@@ -209,11 +209,11 @@ std::optional<int> Parse(CLI::App& app, int argc, char** argv, const TUsageError
     }
 }
 
-bool WriteStandardOutput(const std::string& program, const std::string& what,
-                         const std::string& text) {
+bool WriteOutput(const std::string& program, const std::string& what, const std::string& text,
+                 std::ostream& out) {
     // A text longer than the stream's buffer fails while it is written, not at the flush.
     errno = 0;
-    if (std::cout << text << std::flush)
+    if (out << text << std::flush)
         return true;
     std::cerr << program << ": cannot write " << what << ": "
               << (errno != 0 ? std::strerror(errno) : "the output failed") << "\n";

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,10 +72,10 @@ using TUsageErrorTeller = std::function<int(const std::string& error)>;
 // error, with UsageStatus, unless `tell` tells it. Nothing when the program goes on.
 std::optional<int> Parse(CLI::App& app, int argc, char** argv, const TUsageErrorTeller& tell = {});
 
-// Writes the text to standard output at once. False, after saying on standard error what could
-// not be written and why, when that failed.
-bool WriteStandardOutput(const std::string& program, const std::string& what,
-                         const std::string& text);
+// Writes the text to the output (standard output unless a test gives its own) at once. False,
+// after saying on standard error what could not be written and why, when that failed.
+bool WriteOutput(const std::string& program, const std::string& what, const std::string& text,
+                 std::ostream& out = std::cout);
 
 // A message as one line for the terminal: its line breaks become spaces.
 std::string OneLine(const std::string& message);

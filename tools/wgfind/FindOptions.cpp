@@ -196,8 +196,7 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
     if (!checking)
         return wg::cli::Parse(app, argc, argv);
     return wg::cli::Parse(app, argc, argv, [](const std::string& error) {
-        const TCheckVerdict verdict = TMonitoringCheck::Unknown(error);
-        wg::cli::WriteStandardOutput("wgfind", "the status", verdict.Output + "\n");
-        return static_cast<int>(verdict.Status);
+        TellVerdict(TMonitoringCheck::Unknown(error), std::cout);
+        return static_cast<int>(TCheckVerdict::Unknown);
     });
 }

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "MonitoringCheck.h"
 
+#include "CommandLine.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -100,4 +102,10 @@ TCheckVerdict TMonitoringCheck::Unknown(const std::string& error) {
     std::string text = error;
     std::ranges::replace(text, '|', '/');
     return {TCheckVerdict::Unknown, Line(TCheckVerdict::Unknown, text)};
+}
+
+int TellVerdict(const TCheckVerdict& verdict, std::ostream& out) {
+    return wg::cli::WriteOutput("wgfind", "the status", verdict.Output + "\n", out)
+               ? verdict.Status
+               : TCheckVerdict::Unknown;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,3 +54,6 @@ private:
     std::optional<TMilliseconds> LongestRoundTrip;
     std::optional<std::uint64_t> DroppedAnswers;
 };
+
+// Prints the verdict; its status, or UNKNOWN when it could not be written.
+int TellVerdict(const TCheckVerdict& verdict, std::ostream& out);

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#include "Search.h"
+#include "LoopbackPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TClock = TSearch::TClock;
+constexpr auto Loopback = TLoopbackPeer::Loopback;
+
+// The search's clock, moved by the test alone; the listener thread reads it too.
+class TTestClock {
+public:
+    TClock::time_point Now() const { return TClock::time_point(TClock::duration(Ticks.load())); }
+    void Set(TClock::duration sinceStart) { Ticks = (Start + sinceStart).count(); }
+
+private:
+    // Far from the system's clock, so that a time read from it instead would show.
+    static constexpr TClock::duration Start = 1000h;
+    std::atomic<TClock::rep> Ticks{Start.count()};
+};
+
+class SearchTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (const auto reason = TLoopbackPeer::Unusable())
+            GTEST_SKIP() << *reason;
+    }
+
+    TSearchSetup Setup(const wg::TEndpoint& destination) {
+        return {Out, Err, [this] { return Clock.Now(); }, destination};
+    }
+
+    // Takes what arrives until `answers` came, or gives up after a while.
+    bool Take(TSearch& search, std::size_t answers) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        for (std::size_t taken = 0; taken < answers;) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            taken += search.TakeArrived(Clock.Now() + 1s);
+        }
+        return true;
+    }
+
+    // The program's port, from the request the peer got.
+    static std::uint16_t RequestFrom(TLoopbackPeer& peer) {
+        const auto request = peer.Receive();
+        if (!request || !TLoopbackPeer::IsRequest(*request))
+            throw std::runtime_error("no request came");
+        return request->From.Port;
+    }
+
+    // The request the peer got, answered `answers` times.
+    static void Answer(TLoopbackPeer& peer, int answers = 1) {
+        const std::uint16_t program = RequestFrom(peer);
+        for (int i = 0; i < answers; ++i)
+            peer.Send({Loopback, program}, 16, {1, 2, 3, 4});
+    }
+
+    std::size_t Lines() const {
+        const std::string out = Out.str();
+        return static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n'));
+    }
+
+    std::ostringstream Out;
+    std::ostringstream Err;
+    TTestClock Clock;
+    TLoopbackPeer Device;
+};
+
+TEST_F(SearchTest, AnAnswerIsListedWithItsRoundTripOnTheSearchClock) {
+    // Asked on its own, so that the round trip is the device's whatever this machine's adapters.
+    TLoopbackPeer target({{127, 31, 7, 3}, wg::DiscoveryPort});
+    TFindOptions options;
+    options.Rtt = true;
+    options.Targets = {ParseTarget("127.31.7.3")};
+    TSearch search(options, Setup(wg::BroadcastDestination));
+    search.SendDue();
+    Clock.Set(25ms);
+    Answer(target);
+    ASSERT_TRUE(Take(search, 1));
+    EXPECT_EQ(Out.str().substr(0, Out.str().find('\t')), "127.31.7.3");
+    EXPECT_NE(Out.str().find("WrenGate v1.2.3.4"), std::string::npos) << Out.str();
+    EXPECT_NE(Out.str().find("\t25.000\n"), std::string::npos) << Out.str();
+    EXPECT_FALSE(search.Over());
+    Clock.Set(options.Timeout + 1ms);
+    EXPECT_TRUE(search.Over());
+    EXPECT_EQ(search.Finish(), Found);
+}
+
+TEST_F(SearchTest, ListingStopsAtTheCountWhileAnswersKeepComing) {
+    TFindOptions options;
+    options.Count = 2;
+    options.Timeout = 10s;
+    TSearch search(options, Setup(Device.Endpoint()));
+    std::thread device([this] { Answer(Device, 5); });
+    // The clock stands still: only the count can end the search.
+    const int status = search.Run();
+    device.join();
+    EXPECT_EQ(status, Found);
+    EXPECT_EQ(Lines(), 2U) << Out.str();
+}
+
+TEST_F(SearchTest, AnswersFromAddressesNotAskedAreToldOnceAndCounted) {
+    TLoopbackPeer target({{127, 31, 7, 1}, wg::DiscoveryPort});
+    TLoopbackPeer otherAddress({{127, 31, 7, 2}, 0});
+    TFindOptions options;
+    options.Json = true;
+    options.Targets = {ParseTarget("127.31.7.1")};
+    TSearch search(options, Setup(wg::BroadcastDestination));
+    search.SendDue();
+    const std::uint16_t program = RequestFrom(target);
+    for (TLoopbackPeer* from : {&otherAddress, &otherAddress, &target})
+        from->Send({Loopback, program}, 16, {1, 2, 3, 4});
+    ASSERT_TRUE(Take(search, 3));
+    EXPECT_EQ(search.Finish(), Found);
+    EXPECT_EQ(Out.str().rfind("{\"host\": \"127.31.7.1\"", 0), 0) << Out.str();
+    EXPECT_NE(Out.str().find("{\"unasked_answers\": 2}\n"), std::string::npos) << Out.str();
+    EXPECT_EQ(Err.str(), "wgfind: 127.31.7.2 answered, which was not asked; a device with several "
+                         "addresses answers from the one its routes pick.\n");
+}
+
+TEST_F(SearchTest, AWatchTellsADeviceNewAndThenGoneWhenItMissedSearches) {
+    TFindOptions options;
+    options.Watch = true;
+    options.Repeat = 0;
+    options.GoneAfter = 2;
+    TSearch search(options, Setup(Device.Endpoint()));
+    search.SendDue();
+    Answer(Device);
+    ASSERT_TRUE(Take(search, 1));
+    EXPECT_EQ(Out.str().rfind("+\t", 0), 0) << Out.str();
+    for (const auto second : {1s, 2s}) {
+        Clock.Set(second);
+        search.SendDue();
+        ASSERT_TRUE(Device.Receive());
+    }
+    EXPECT_EQ(Out.str().find("-\t"), std::string::npos) << "gone after one missed search";
+    Clock.Set(3s);
+    search.SendDue();
+    EXPECT_NE(Out.str().find("-\t"), std::string::npos) << Out.str();
+    EXPECT_FALSE(search.Over());
+    EXPECT_EQ(search.Finish(), Found);
+}
+
+TEST_F(SearchTest, ACheckPrintsItsVerdictWhereItIsGiven) {
+    TFindOptions options;
+    options.Check = true;
+    options.Thresholds.Devices = 2;
+    TSearch search(options, Setup(Device.Endpoint()));
+    search.SendDue();
+    Answer(Device);
+    ASSERT_TRUE(Take(search, 1));
+    Clock.Set(options.Timeout + 1ms);
+    EXPECT_TRUE(search.Over());
+    EXPECT_EQ(search.Finish(), TCheckVerdict::Critical);
+    EXPECT_EQ(Out.str().rfind("WRENGATE CRITICAL - 1 device; 2 expected", 0), 0) << Out.str();
+}
+
+} // namespace

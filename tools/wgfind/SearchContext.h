@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
+#pragma once
+
+#include "DiscoverySocket.h"
+#include "RequestTimes.h"
+
+#include <chrono>
+#include <functional>
+#include <iosfwd>
+
+// wgfind's exit statuses; a monitoring check has its own.
+constexpr int Found = 0;
+constexpr int NoneFound = 1;
+constexpr int Failed = 2;
+
+// Where a search writes, what time it is, and where its requests go: the program gives its
+// standard streams, the system's clock and the limited broadcast; a test its own.
+struct TSearchSetup {
+    using TClock = std::chrono::steady_clock;
+
+    std::ostream& Out;
+    std::ostream& Err;
+    // Read from the listener thread too.
+    std::function<TClock::time_point()> Now = TClock::now;
+    wg::TEndpoint RequestDestination = wg::BroadcastDestination;
+};
+
+// What the parts of one search share while it runs.
+struct TSearchContext {
+    wg::TDiscoverySocket& Socket;
+    TRequestTimes& RequestTimes;
+    std::ostream& Err;
+};
