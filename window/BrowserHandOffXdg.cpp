@@ -10,18 +10,23 @@
 void TBrowserHandOff::Open(const QUrl& address) {
     auto* opener = new QProcess(this);
     opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    // The failure is told from the event loop, not from inside the opener's signal: the box that
+    // tells it runs a loop of its own, which may delete the opener while its signal still runs.
+    const auto fail = [this] {
+        QMetaObject::invokeMethod(this, &TBrowserHandOff::Failed, Qt::QueuedConnection);
+    };
     connect(opener, &QProcess::finished, this,
-            [this, opener](int exitCode, QProcess::ExitStatus exitStatus) {
+            [opener, fail](int exitCode, QProcess::ExitStatus exitStatus) {
                 opener->deleteLater();
                 if (exitStatus != QProcess::NormalExit || exitCode != 0)
-                    emit Failed();
+                    fail();
             });
-    connect(opener, &QProcess::errorOccurred, this, [this, opener](QProcess::ProcessError error) {
+    connect(opener, &QProcess::errorOccurred, this, [opener, fail](QProcess::ProcessError error) {
         // A crash is reported by finished as well.
         if (error != QProcess::FailedToStart)
             return;
         opener->deleteLater();
-        emit Failed();
+        fail();
     });
     opener->start(QStringLiteral("xdg-open"), {address.toString(QUrl::FullyEncoded)});
 }

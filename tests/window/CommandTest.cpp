@@ -31,7 +31,8 @@ class CommandTest : public QObject {
 
 private:
     TLoopbackPeer Peer;
-    std::optional<TFakeOpener> Opener;
+    // One at a time: each puts back the PATH it found.
+    std::unique_ptr<TFakeOpener> Opener;
     std::unique_ptr<TDialog> Dialog;
     // Where the window's requests come from, so where its answers go.
     wg::TEndpoint Program;
@@ -72,7 +73,7 @@ private slots:
     }
 
     void init() {
-        Opener.emplace();
+        Opener = std::make_unique<TFakeOpener>();
         Dialog = std::make_unique<TDialog>(Peer.Endpoint());
         const auto request = Peer.Receive();
         QVERIFY(request);
@@ -182,7 +183,7 @@ private slots:
     void failedHandOffShowsTheMessageOncePerAttempt() {
         QFETCH(std::optional<int>, openerStatus);
         Opener.reset();
-        Opener.emplace(openerStatus);
+        Opener = std::make_unique<TFakeOpener>(openerStatus);
         FindDevices();
         ClickRow(0);
         QVERIFY(ConnectBecomes(true));

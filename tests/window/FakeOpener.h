@@ -18,7 +18,8 @@ public:
         : SavedPath(qgetenv("PATH")) {
         if (exitStatus) {
             QFile script(Folder.filePath(QStringLiteral("xdg-open")));
-            script.open(QIODevice::WriteOnly);
+            if (!script.open(QIODevice::WriteOnly))
+                qFatal("cannot write the fake opener");
             script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nexit %2\n")
                              .arg(Log(), QString::number(*exitStatus))
                              .toUtf8());
