@@ -68,6 +68,16 @@ protected:
             peer.Send({Loopback, program}, 16, {1, 2, 3, 4});
     }
 
+    // Whether a datagram from elsewhere on 127.0.0.0/8 arrives from there; under Wine every
+    // sender on loopback shows as 127.0.0.1.
+    static bool LoopbackKeepsSenders() {
+        TLoopbackPeer from({{127, 31, 7, 9}, 0});
+        TLoopbackPeer to;
+        from.Send(to.Endpoint(), 16);
+        const auto received = to.Receive();
+        return received && received->From.Address == wg::TAddress{127, 31, 7, 9};
+    }
+
     std::size_t Lines() const {
         const std::string out = Out.str();
         return static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n'));
@@ -80,6 +90,8 @@ protected:
 };
 
 TEST_F(SearchTest, AnAnswerIsListedWithItsRoundTripOnTheSearchClock) {
+    if (!LoopbackKeepsSenders())
+        GTEST_SKIP() << "loopback does not keep the senders' addresses here";
     // Asked on its own, so that the round trip is the device's whatever this machine's adapters.
     TLoopbackPeer target({{127, 31, 7, 3}, wg::DiscoveryPort});
     TFindOptions options;
@@ -113,6 +125,8 @@ TEST_F(SearchTest, ListingStopsAtTheCountWhileAnswersKeepComing) {
 }
 
 TEST_F(SearchTest, AnswersFromAddressesNotAskedAreToldOnceAndCounted) {
+    if (!LoopbackKeepsSenders())
+        GTEST_SKIP() << "loopback does not keep the senders' addresses here";
     TLoopbackPeer target({{127, 31, 7, 1}, wg::DiscoveryPort});
     TLoopbackPeer otherAddress({{127, 31, 7, 2}, 0});
     TFindOptions options;
