@@ -3,6 +3,13 @@
 # SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # End to end in the lab: wgfind on a desk host with two adapters, two devices behind each.
 set -u
+here=$(dirname "$0")
+# shellcheck source=tests/lab/lab.sh
+source "$here/lab.sh"
+# shellcheck source=tests/lab/checks.sh
+source "$here/checks.sh"
+# First, so that a testbed that cannot make namespaces skips the lab whatever else it lacks.
+lab_skip_unless_possible
 # `ip netns exec` binds the desk's own name table over /etc/hosts, which a testbed may not have
 # (some container images): the lab then runs in a mount namespace of its own, over a copy of /etc
 # that has one, gone with the namespace.
@@ -14,12 +21,6 @@ if [ ! -e /etc/hosts ] && [ -z "${LAB_OWN_ETC:-}" ]; then
             LAB_OWN_ETC=1 exec bash "$@"' bash "$0" "$@"
 fi
 wgsim=$1 wgfind=$2
-here=$(dirname "$0")
-# shellcheck source=tests/lab/lab.sh
-source "$here/lab.sh"
-# shellcheck source=tests/lab/checks.sh
-source "$here/checks.sh"
-lab_skip_unless_possible
 
 work=$(mktemp -d)
 monitor_bin=$(mktemp -d)
