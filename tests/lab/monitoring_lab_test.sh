@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-# wgfind --check under a real Icinga 2, on a desk host in the lab: the README's CheckCommand and
-# service as written there, run by Icinga's own user, whose results Icinga records with their
+# wgfind --check under a real Icinga 2 and a real Nagios 4, on a desk host in the lab: the README's
+# definitions as written there, run by the engines' own user, whose results they record with their
 # status, text and performance data split as the monitoring plugins' format says.
 set -u
 wgsim=$1 wgfind=$2 readme=$3
@@ -12,8 +12,8 @@ source "$here/lab.sh"
 # shellcheck source=tests/lab/checks.sh
 source "$here/checks.sh"
 lab_skip_unless_possible
-if ! command -v icinga2 >/dev/null || ! id nagios >/dev/null 2>&1; then
-    echo "SKIP: Icinga 2 is not installed (scripts/setup.sh --tests installs it)"
+if ! command -v icinga2 >/dev/null || ! command -v nagios4 >/dev/null || ! id nagios >/dev/null 2>&1; then
+    echo "SKIP: Icinga 2 or Nagios 4 is not installed (scripts/setup.sh --tests installs them)"
     exit 77
 fi
 
@@ -124,4 +124,79 @@ check "with the round trip unknown, not left out ($perfdata)" \
 check "Icinga found nothing to warn of in its log" \
     bash -c "! grep -E '^\[[^]]*\] (warning|critical)/' '$work/icinga.log'"
 lab_stop icinga
+
+# Nagios 4, with the README's command and service as written there, on the templates Debian ships.
+mkdir -p "$work/nagios/results"
+cat >"$work/nagios/nagios.cfg" <<EOF
+cfg_file=/etc/nagios4/objects/templates.cfg
+cfg_file=/etc/nagios4/objects/timeperiods.cfg
+cfg_file=/etc/nagios4/objects/contacts.cfg
+cfg_file=/etc/nagios4/objects/commands.cfg
+cfg_file=$work/nagios/objects.cfg
+resource_file=/etc/nagios4/resource.cfg
+log_file=$work/nagios/nagios.log
+status_file=$work/nagios/status.dat
+status_update_interval=1
+object_cache_file=$work/nagios/objects.cache
+precached_object_file=$work/nagios/objects.precache
+temp_file=$work/nagios/nagios.tmp
+temp_path=$work/nagios
+lock_file=$work/nagios/nagios.lock
+check_result_path=$work/nagios/results
+nagios_user=nagios
+nagios_group=nagios
+check_external_commands=0
+retain_state_information=0
+enable_notifications=0
+interval_length=1
+service_inter_check_delay_method=n
+check_result_reaper_frequency=1
+EOF
+# The README's service asks the host Debian's example configuration has; an empty minimum is
+# the second argument left empty.
+cat >"$work/nagios/objects.cfg" <<EOF
+define host {
+    use                 generic-host
+    host_name           localhost
+    address             127.0.0.1
+    max_check_attempts  1
+}
+$(readme_block 'define command {' | sed -e "s|/usr/bin/wgfind|$work/wgfind|")
+define service {
+    use                     generic-service
+    host_name               localhost
+    service_description     no minimum
+    check_command           check_wrengate!4!
+}
+EOF
+chown -R nagios:nagios "$work/nagios"
+lab_on desk nagios4 -v "$work/nagios/nagios.cfg" >"$work/nagios-verify.log" 2>&1
+check_status "Nagios 4 takes the README's definitions" $? 0 true || cat "$work/nagios-verify.log"
+# Started as root, it runs as its own user.
+lab_run desk "$work/nagios-daemon.log" nagios4 "$work/nagios/nagios.cfg"
+# recorded SERVICE FIELD: what Nagios's status file says of the service's last check.
+recorded() {
+    awk -v name="$1" -v field="$2" '/^servicestatus \{/ { on = 0 }
+        $0 == "\tservice_description=" name { on = 1 }
+        on && index($0, "\t" field "=") == 1 { print substr($0, length(field) + 3); exit }' \
+        "$work/nagios/status.dat" 2>/dev/null
+}
+for service in "WrenGate devices" "no minimum"; do
+    for ((i = 0; i < 200; i++)); do
+        [ "$(recorded "$service" has_been_checked)" = 1 ] && break
+        sleep 0.1
+    done
+done
+check "Nagios ran the README's service: WARNING, for the device older than its minimum" \
+    test "$(recorded "WrenGate devices" current_state)" = 1
+# Nagios writes a plugin's semicolons as colons, for its logs use them to part fields.
+check "its text is the status line's ($(recorded "WrenGate devices" plugin_output))" test \
+    "$(recorded "WrenGate devices" plugin_output)" = \
+    "WRENGATE WARNING - 4 devices: $(lab_device_address 1) runs WrenGate v1.0.0.1, older than WrenGate v1.3.0.0"
+check "and its performance data apart from it" grep -qP \
+    '^devices=4;;4:;0 rtt_max=[0-9]+\.[0-9]{3}ms;;;0 dropped=0;;;0$' \
+    <<<"$(recorded "WrenGate devices" performance_data)"
+check "the second argument left empty is no minimum: OK ($(recorded "no minimum" plugin_output))" \
+    test "$(recorded "no minimum" current_state)" = 0
+lab_stop nagios-daemon
 checks_summary
