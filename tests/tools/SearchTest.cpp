@@ -38,7 +38,7 @@ protected:
             GTEST_SKIP() << *reason;
     }
 
-    TSearchSetup Setup(const wg::TEndpoint& destination) {
+    TSearchSetup SearchSetup(const wg::TEndpoint& destination) {
         return {Out, Err, [this] { return Clock.Now(); }, destination};
     }
 
@@ -97,7 +97,7 @@ TEST_F(SearchTest, AnAnswerIsListedWithItsRoundTripOnTheSearchClock) {
     TFindOptions options;
     options.Rtt = true;
     options.Targets = {ParseTarget("127.31.7.3")};
-    TSearch search(options, Setup(wg::BroadcastDestination));
+    TSearch search(options, SearchSetup(wg::BroadcastDestination));
     search.SendDue();
     Clock.Set(25ms);
     Answer(target);
@@ -115,7 +115,7 @@ TEST_F(SearchTest, ListingStopsAtTheCountWhileAnswersKeepComing) {
     TFindOptions options;
     options.Count = 2;
     options.Timeout = 10s;
-    TSearch search(options, Setup(Device.Endpoint()));
+    TSearch search(options, SearchSetup(Device.Endpoint()));
     std::thread device([this] { Answer(Device, 5); });
     // The clock stands still: only the count can end the search.
     const int status = search.Run();
@@ -132,7 +132,7 @@ TEST_F(SearchTest, AnswersFromAddressesNotAskedAreToldOnceAndCounted) {
     TFindOptions options;
     options.Json = true;
     options.Targets = {ParseTarget("127.31.7.1")};
-    TSearch search(options, Setup(wg::BroadcastDestination));
+    TSearch search(options, SearchSetup(wg::BroadcastDestination));
     search.SendDue();
     const std::uint16_t program = RequestFrom(target);
     for (TLoopbackPeer* from : {&otherAddress, &otherAddress, &target})
@@ -150,7 +150,7 @@ TEST_F(SearchTest, AWatchTellsADeviceNewAndThenGoneWhenItMissedSearches) {
     options.Watch = true;
     options.Repeat = 0;
     options.GoneAfter = 2;
-    TSearch search(options, Setup(Device.Endpoint()));
+    TSearch search(options, SearchSetup(Device.Endpoint()));
     search.SendDue();
     Answer(Device);
     ASSERT_TRUE(Take(search, 1));
@@ -172,7 +172,7 @@ TEST_F(SearchTest, ACheckPrintsItsVerdictWhereItIsGiven) {
     TFindOptions options;
     options.Check = true;
     options.Thresholds.Devices = 2;
-    TSearch search(options, Setup(Device.Endpoint()));
+    TSearch search(options, SearchSetup(Device.Endpoint()));
     search.SendDue();
     Answer(Device);
     ASSERT_TRUE(Take(search, 1));
