@@ -19,7 +19,7 @@ if [ "${1:-}" = --tests ]; then
         weston qt6-wayland
         qt6ct at-spi2-core python3-pyatspi dbus-bin orca speech-dispatcher
         desktop-file-utils appstream lintian man-db shellcheck bash-completion reuse licensecheck
-        autopkgtest clang-tidy
+        autopkgtest mmdebstrap clang-tidy
         clang libclang-rt-14-dev
         g++-mingw-w64-x86-64-posix wine64 fonts-wine nsis
     )

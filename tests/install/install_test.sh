@@ -145,20 +145,6 @@ check "the tools' copyright file carries CLI11's licence" \
 check "every library the programs need is there" \
     bash -c "! ldd /usr/bin/WGDiscover /usr/bin/wgfind /usr/bin/wgsim | grep -q 'not found'"
 
-# The source package's DEP-8 tests, as Debian's CI runs them, against the packages installed
-# here: autopkgtest's null runner uses this machine, which the test command has to itself as
-# isolation-machine asks; the labs remove the namespaces they make. A skipped test fails here.
-dsc=("$folder"/*.dsc)
-autopkgtest_out=$(mktemp -d)
-check "the DEP-8 tests pass against the installed packages" timeout 900 autopkgtest \
-    --no-built-binaries --ignore-restrictions=isolation-machine \
-    --output-dir "$autopkgtest_out/output" "${dsc[0]}" -- null >"$autopkgtest_out/log" 2>&1
-sed 's/^/    /' "$autopkgtest_out/output/summary" 2>/dev/null || tail -n 40 "$autopkgtest_out/log"
-check "each DEP-8 test ran and passed" \
-    test "$(awk '{print $1, $2}' "$autopkgtest_out/output/summary" 2>/dev/null)" = \
-    "$(printf 'versions PASS\nwgfind-lab PASS\nwindow-lab PASS')"
-rm -rf "$autopkgtest_out"
-
 # Removed while a zone still allows the service: firewalld keeps a copy of its definition and
 # still loads its configuration, and the removal names the zone with what drops it; installed
 # again, the package's own definition is firewalld's again.
