@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "Search.h"
+#include "ExitStatus.h"
 #include "LoopbackPeer.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "AnswerTaker.h"
 
 #include "DroppedAnswers.h"
+#include "ExitStatus.h"
 #include "Interrupts.h"
 #include "LocalTime.h"
 #include "MonitoringCheck.h"

@@ -9,11 +9,6 @@
 #include <functional>
 #include <iosfwd>
 
-// wgfind's exit statuses; a monitoring check has its own.
-constexpr int Found = 0;
-constexpr int NoneFound = 1;
-constexpr int Failed = 2;
-
 // Where a search writes, what time it is, and where its requests go: the program gives its
 // standard streams, the system's clock and the limited broadcast; a test its own.
 struct TSearchSetup {

@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "Diagnosis.h"
+#include "ExitStatus.h"
 #include "FindOptions.h"
 #include "Interrupts.h"
 #include "MonitoringCheck.h"
