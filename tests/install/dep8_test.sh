@@ -34,15 +34,15 @@ check "a minimal $release testbed is made" bash -c "mmdebstrap --quiet --variant
 # namespaces cannot be made, and a skipped test fails here.
 # shellcheck disable=SC2016 # the inner shell expands them
 check "the DEP-8 tests run in the testbed" timeout 1200 unshare --mount --propagation private \
-    bash -c 'testbed=$1 && shift &&
+    bash -c 'testbed=$1 log=$2 && shift 2 &&
         mount --bind "$testbed" "$testbed" &&
         mount -t proc proc "$testbed/proc" &&
         mount --rbind /sys "$testbed/sys" &&
         mount --rbind /dev "$testbed/dev" &&
         mount -t tmpfs tmpfs "$testbed/run" &&
-        exec "$@"' \
-    - "$testbed" autopkgtest --apt-upgrade --ignore-restrictions=isolation-container \
-    --output-dir "$work/output" "$folder"/*.changes -- chroot "$testbed" >"$work/log" 2>&1
+        exec "$@" >"$log" 2>&1' \
+    - "$testbed" "$work/log" autopkgtest --apt-upgrade --ignore-restrictions=isolation-container \
+    --output-dir "$work/output" "$folder"/*.changes -- chroot "$testbed"
 sed 's/^/    /' "$work/output/summary" 2>/dev/null || tail -n 40 "$work/log"
 check "each DEP-8 test ran and passed" \
     test "$(awk '{print $1, $2}' "$work/output/summary" 2>/dev/null)" = \
