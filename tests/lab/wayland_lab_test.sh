@@ -70,6 +70,9 @@ check "under weston the window is 450 x 300 with Qt's own title bar ($at_start)"
 shot wayland-weston
 read -r left top < <(sed -E 's/.*\+([0-9]+)\+([0-9]+)$/\1 \2/' <<<"$at_start")
 
+# Weston's X11 back end moves its pointer by the X pointer's steps, from where each thought it
+# was when weston started; in the output's corner both stop, and agree from then on.
+desk xdotool mousemove 0 0
 # Qt's title bar has Close at its right end and Maximise beside it, 40 pixels from the edge.
 desk xdotool mousemove $((left + 450 - 40)) $((top + 14)) click 1
 # A key after the click reaches the program after it: once its row shows selected, the program
