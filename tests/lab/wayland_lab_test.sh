@@ -27,6 +27,9 @@ lab_run desk "$work/weston.log" env DISPLAY=":$display" XDG_RUNTIME_DIR="$runtim
     weston --backend=x11-backend.so --socket=wayland-lab --width=800 --height=600 --idle-time=0
 for ((i = 0; i < 100; i++)); do [ -S "$runtime/wayland-lab" ] && break; sleep 0.1; done
 [ -S "$runtime/wayland-lab" ] || lab_fail "weston did not start: $(tail -n 5 "$work/weston.log")"
+# Weston's X11 back end moves its pointer by the X pointer's steps, from where each thought it
+# was when weston started; in the output's corner both stop, and agree from then on.
+desk xdotool mousemove 0 0
 
 # Weston's panel takes the output's top 32 pixels; the window is what is drawn in the palette's
 # window colour below it, Qt's title bar included.
@@ -70,9 +73,6 @@ check "under weston the window is 450 x 300 with Qt's own title bar ($at_start)"
 shot wayland-weston
 read -r left top < <(sed -E 's/.*\+([0-9]+)\+([0-9]+)$/\1 \2/' <<<"$at_start")
 
-# Weston's X11 back end moves its pointer by the X pointer's steps, from where each thought it
-# was when weston started; in the output's corner both stop, and agree from then on.
-desk xdotool mousemove 0 0
 # Qt's title bar has Close at its right end and Maximise beside it, 40 pixels from the edge.
 desk xdotool mousemove $((left + 450 - 40)) $((top + 14)) click 1
 # A key after the click reaches the program after it: once its row shows selected, the program
