@@ -274,4 +274,5 @@ check "End, then Up, select the last row but one" \
     until_probe state "refresh=on open=on cancel=on selected=100002 focus=list"
 check "and the program still ends cleanly" program_ends keys_to "$window" alt+c
 
+[ "$failures" = 0 ] || { echo "--- last program output"; cat "$work/program.log"; }
 checks_summary
