@@ -2,14 +2,16 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "CountAnnouncementSchedule.h"
 
+#include "Texts.h"
+
 #include <algorithm>
 
 namespace wg {
 
 std::string CountText(std::size_t rows, bool answersLost) {
     const std::string count =
-        rows == 0 ? "No devices" : std::to_string(rows) + (rows == 1 ? " device" : " devices");
-    return answersLost ? count + "; some answers were lost" : count;
+        rows == 0 ? std::string(Texts::NoDevices.Source) : EnglishCount(Texts::DeviceCount, rows);
+    return answersLost ? Filled(Texts::AnswersLost.Source, count) : count;
 }
 
 TCountAnnouncementSchedule::TClock::time_point

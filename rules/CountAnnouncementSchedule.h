@@ -9,8 +9,8 @@
 
 namespace wg {
 
-// "No devices", "1 device", "3 devices": how many devices the list holds, as a screen reader is
-// told. The Qt window says it through its translations.
+// "No devices", "1 device", "3 devices": how many devices the list holds, as the window shows
+// it and a screen reader is told, in English. The Qt window says it through its translations.
 std::string CountText(std::size_t rows, bool answersLost);
 
 // When the list's count is said to a screen reader: an emptied list at once, for the user who

@@ -19,6 +19,7 @@ struct TButtonPlace {
 constexpr TButtonPlace RefreshPlace{8, 113};
 constexpr TButtonPlace OKPlace{124, 134};
 constexpr TButtonPlace CancelPlace{4, 110};
+constexpr int CountTextGap = 4;
 
 } // namespace
 
@@ -37,8 +38,13 @@ TControlPlaces PlaceControls(TSize client, int dpi) {
         const int width = Scaled(place.Width, dpi);
         return TRect{client.Width - Scaled(place.FromEdge, dpi) - width, top, width, height};
     };
+    const TRect refresh = fromLeft(RefreshPlace);
+    const TRect ok = fromRight(OKPlace);
+    const int countLeft = refresh.X + refresh.Width + Scaled(CountTextGap, dpi);
+    const TRect count{countLeft, top, std::max(0, ok.X - Scaled(CountTextGap, dpi) - countLeft),
+                      height};
     return {TRect{0, 0, client.Width, std::max(0, client.Height - Scaled(ButtonBand, dpi))},
-            fromLeft(RefreshPlace), fromRight(OKPlace), fromRight(CancelPlace)};
+            refresh, ok, fromRight(CancelPlace), count};
 }
 
 TPoint CentredOn(const TRect& screen, TSize outer) {

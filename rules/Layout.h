@@ -34,6 +34,8 @@ struct TControlPlaces {
     TRect btnRefresh;
     TRect btnOK;
     TRect btnCancel;
+    // In the band between Refresh and Open in browser.., as high as the buttons.
+    TRect CountText;
 };
 TControlPlaces PlaceControls(TSize client, int dpi = DesignDpi);
 

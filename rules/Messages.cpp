@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "Messages.h"
 
+#include "SocketError.h"
+
 namespace wg {
 
 std::string MessageWithFullStop(std::string_view message) {
@@ -11,8 +13,13 @@ std::string MessageWithFullStop(std::string_view message) {
     return shown;
 }
 
-std::string StartupFailureText(std::string_view kind, std::string_view message) {
-    return std::string(kind) + ": " + MessageWithFullStop(message);
+std::string StartupFailureText(std::string_view form, std::string_view kind,
+                               std::string_view message) {
+    return Filled(form, kind, MessageWithFullStop(message));
+}
+
+const TText& ErrorKind(const std::exception& error) {
+    return dynamic_cast<const ESocketError*>(&error) ? Texts::SocketErrorKind : Texts::ErrorKind;
 }
 
 std::string BrowserAddress(std::string_view host) {

@@ -49,6 +49,18 @@ TReplyDelivery::TTaken TReplyDelivery::Take(TClock::time_point now) {
     return taken;
 }
 
+void TReplyDelivery::Deliver(TDeliveryTarget& target, TClock::time_point now) {
+    const TTaken taken = Take(now);
+    if (taken.TakeAgainIn) {
+        target.TakeAgainIn(*taken.TakeAgainIn);
+        return;
+    }
+    if (taken.Replies.empty())
+        return;
+    target.EntrySink(taken.Replies, taken.AnswersLost);
+    Shown();
+}
+
 void TReplyDelivery::Shown() {
     Behind = Behind || Waiting.HasPending();
 }

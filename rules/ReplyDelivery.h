@@ -9,9 +9,22 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace wg {
+
+// What the UI thread gives the delivery: where the replies go, and a timer that brings it back.
+class TDeliveryTarget {
+public:
+    // Appends the replies; `answersLost` when this search lost answers before they came here.
+    virtual void EntrySink(std::span<const TDeviceReply> replies, bool answersLost) = 0;
+    // Deliver is to run again after `wait`, on the UI thread.
+    virtual void TakeAgainIn(std::chrono::milliseconds wait) = 0;
+
+protected:
+    ~TDeliveryTarget() = default;
+};
 
 // The window's discovery socket and the hand-off of its replies to the UI thread. The listener
 // wakes the UI thread once per burst; the UI thread then takes what arrived, all of it in one go.
@@ -43,6 +56,10 @@ public:
     void SendRequest();
     // Nothing is delivered after Close, also not what was still queued.
     void Close();
+
+    // On the UI thread, when woken or when the target's timer is due: takes what waits and hands
+    // it to the target, or asks to be run again once the last delivery is a frame old.
+    void Deliver(TDeliveryTarget& target, TClock::time_point now = TClock::now());
 
     TTaken Take(TClock::time_point now = TClock::now());
     // The UI thread has shown what it took; what arrived meanwhile shows it is behind.

@@ -17,6 +17,8 @@ TEST(Layout, AtTheDesignSizeEveryControlStandsWhereDesigned) {
     EXPECT_EQ(places.btnRefresh, (TRect{8, 232, 113, 25}));
     EXPECT_EQ(places.btnOK, (TRect{176, 232, 134, 25}));
     EXPECT_EQ(places.btnCancel, (TRect{320, 232, 110, 25}));
+    // The count stands in the band between Refresh and Open in browser.., 4 pixels from each.
+    EXPECT_EQ(places.CountText, (TRect{125, 232, 47, 25}));
 }
 
 TEST(Layout, ALargerWindowWidensTheListAndKeepsTheButtonsOnTheirEdges) {
@@ -25,6 +27,7 @@ TEST(Layout, ALargerWindowWidensTheListAndKeepsTheButtonsOnTheirEdges) {
     EXPECT_EQ(places.btnRefresh, (TRect{8, 470, 113, 25}));
     EXPECT_EQ(places.btnOK, (TRect{800 - 124 - 134, 470, 134, 25}));
     EXPECT_EQ(places.btnCancel, (TRect{800 - 4 - 110, 470, 110, 25}));
+    EXPECT_EQ(places.CountText, (TRect{125, 470, 800 - 124 - 134 - 4 - 125, 25}));
 }
 
 TEST(Layout, At192DpiEveryLengthDoubles) {

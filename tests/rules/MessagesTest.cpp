@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "Messages.h"
+#include "SocketError.h"
 #include "NamedCase.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +35,17 @@ INSTANTIATE_TEST_SUITE_P(
         TFullStopCase{"non_ascii", "caf\xC3\xA9", "caf\xC3\xA9."}, TFullStopCase{"empty", "", ""}));
 
 TEST(StartupFailureText, NamesTheKindBeforeTheMessageWithItsFullStop) {
-    EXPECT_EQ(wg::StartupFailureText("Socket error", "Cannot allocate socket."),
+    const char* form = wg::Texts::StartupFailure.Source;
+    EXPECT_EQ(wg::StartupFailureText(form, "Socket error", "Cannot allocate socket."),
               "Socket error: Cannot allocate socket.");
-    EXPECT_EQ(wg::StartupFailureText("Error", "No window"), "Error: No window.");
+    EXPECT_EQ(wg::StartupFailureText(form, "Error", "No window"), "Error: No window.");
+    // A translation may put the message first; a "%2" in the message stays as it is.
+    EXPECT_EQ(wg::StartupFailureText("%2 (%1)", "Error", "50%2 gone"), "50%2 gone. (Error)");
+}
+
+TEST(ErrorKind, IsASocketErrorOnlyForTheSocketsOwn) {
+    EXPECT_STREQ(wg::ErrorKind(wg::ESocketError("Cannot bind", 98)).Source, "Socket error");
+    EXPECT_STREQ(wg::ErrorKind(std::runtime_error("no window")).Source, "Error");
 }
 
 TEST(BrowserAddress, PutsTheHostBetweenSchemeAndSlash) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -116,6 +117,49 @@ TEST_F(ReplyDeliveryTest, MoreWaitingAfterADeliveryOfOneHoldsTheNextForAFrame) {
     const auto soon = Delivery.Take(now + 1ms);
     EXPECT_TRUE(soon.Replies.empty());
     EXPECT_EQ(soon.TakeAgainIn, wg::TReplyDelivery::Interval - 1ms);
+}
+
+// What the window gets from Deliver: each batch with its loss mark, and the timers it is asked
+// for.
+struct TRecordingTarget : wg::TDeliveryTarget {
+    void EntrySink(std::span<const wg::TDeviceReply> replies, bool answersLost) override {
+        Batches.emplace_back(replies.begin(), replies.end());
+        Lost = Lost || answersLost;
+        if (WhileShowing)
+            WhileShowing();
+    }
+    void TakeAgainIn(std::chrono::milliseconds wait) override { Waits.push_back(wait); }
+
+    std::vector<std::vector<wg::TDeviceReply>> Batches;
+    std::vector<std::chrono::milliseconds> Waits;
+    bool Lost = false;
+    std::function<void()> WhileShowing;
+};
+
+// Deliver hands a batch to the window and then tells itself it was shown: a reply that came
+// while the window showed the batch holds the next delivery for a display frame.
+TEST_F(ReplyDeliveryTest, DeliverHandsOverABatchAndThenCountsItShown) {
+    TRecordingTarget window;
+    Answer(1);
+    WaitForWake(1);
+    window.WhileShowing = [&] {
+        Answer(1);
+        const auto deadline = TClock::now() + 10s;
+        while (!Delivery.Queue().HasPending() && TClock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+    };
+    const TClock::time_point now{1s};
+    Delivery.Deliver(window, now);
+    ASSERT_EQ(window.Batches.size(), 1u);
+    EXPECT_EQ(window.Batches[0].size(), 1u);
+    EXPECT_FALSE(window.Lost);
+    window.WhileShowing = nullptr;
+    Delivery.Deliver(window, now + 3ms);
+    EXPECT_EQ(window.Batches.size(), 1u);
+    EXPECT_EQ(window.Waits, (std::vector{wg::TReplyDelivery::Interval - 3ms}));
+    Delivery.Deliver(window, now + wg::TReplyDelivery::Interval);
+    ASSERT_EQ(window.Batches.size(), 2u);
+    EXPECT_EQ(window.Batches[1].size(), 1u);
 }
 
 TEST_F(ReplyDeliveryTest, NothingIsDeliveredAfterCloseNotEvenWhatWaited) {
