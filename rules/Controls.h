@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace wg {
 
@@ -45,11 +46,12 @@ std::optional<TControl> NextInTabOrder(std::optional<TControl> from, bool backwa
                                        const std::function<bool(TControl)>& canTakeFocus);
 
 // The letter after "&" in a caption, in upper case; 0 for none.
-char Accelerator(const TText& caption);
+char Accelerator(std::string_view caption);
 
 // The button a letter presses: with Alt anywhere in the window, alone unless the list has the
-// focus, where letters are the list's.
-std::optional<TControl> AcceleratorTarget(char letter, bool alt, bool listHasFocus);
+// focus, where letters are the list's. The captions are read as `translate` gives them.
+std::optional<TControl> AcceleratorTarget(char letter, bool alt, bool listHasFocus,
+                                          const TTranslator& translate = English);
 
 // Where the focus goes when the button that has it is disabled: to the list, where the new rows
 // come, never on to a button that ends the program.

@@ -5,13 +5,16 @@
 #include "Texts.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace wg {
 
-std::string CountText(std::size_t rows, bool answersLost) {
+std::string CountText(std::size_t rows, bool answersLost, const TTranslator& translate) {
+    // A count past what a form can be picked for is said with the largest; no list gets there.
+    const int n = static_cast<int>(std::min<std::size_t>(rows, INT_MAX));
     const std::string count =
-        rows == 0 ? std::string(Texts::NoDevices.Source) : EnglishCount(Texts::DeviceCount, rows);
-    return answersLost ? Filled(Texts::AnswersLost.Source, count) : count;
+        rows == 0 ? translate(Texts::NoDevices, -1) : translate(Texts::DeviceCount, n);
+    return answersLost ? Filled(translate(Texts::AnswersLost, -1), count) : count;
 }
 
 TCountAnnouncementSchedule::TClock::time_point

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
+#include "Texts.h"
+
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -10,8 +12,9 @@
 namespace wg {
 
 // "No devices", "1 device", "3 devices": how many devices the list holds, as the window shows
-// it and a screen reader is told, in English. The Qt window says it through its translations.
-std::string CountText(std::size_t rows, bool answersLost);
+// it and a screen reader is told; "...; some answers were lost" when the rows are fewer than the
+// devices that answered.
+std::string CountText(std::size_t rows, bool answersLost, const TTranslator& translate = English);
 
 // When the list's count is said to a screen reader: an emptied list at once, for the user who
 // asked for it; arrivals once the count has settled, and under a flood at most once a MostWaiting.

@@ -7,7 +7,12 @@ namespace wg {
 // What a front-end reports of a key: the keys the list acts on, and every other one.
 enum class TKey { Up, Down, PageUp, PageDown, Home, End, Enter, Insert, C, Other };
 // Modifiers held with a key; a front-end leaves out the keypad's, which changes no rule.
-enum TKeyModifier : unsigned { NoModifier = 0, ShiftModifier = 1, ControlModifier = 2, AltModifier = 4 };
+enum TKeyModifier : unsigned {
+    NoModifier = 0,
+    ShiftModifier = 1,
+    ControlModifier = 2,
+    AltModifier = 4
+};
 enum class TMouseButton { Left, Right, Middle };
 
 // What the front-end does after an event: select and focus a row and scroll it fully into view,

@@ -17,7 +17,8 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
 std::string Filled(std::string_view text, std::string_view first, std::string_view second) {
     std::string filled;
     for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '%' && at + 1 < text.size() && (text[at + 1] == '1' || text[at + 1] == '2')) {
+        if (text[at] == '%' && at + 1 < text.size() &&
+            (text[at + 1] == '1' || text[at + 1] == '2')) {
             filled += text[++at] == '1' ? first : second;
             continue;
         }
@@ -31,6 +32,10 @@ std::string EnglishCount(const TText& text, std::size_t n) {
     ReplaceAll(counted, "(s)", n == 1 ? "" : "s");
     ReplaceAll(counted, "%n", std::to_string(n));
     return counted;
+}
+
+std::string English(const TText& text, int n) {
+    return n < 0 ? std::string(text.Source) : EnglishCount(text, static_cast<std::size_t>(n));
 }
 
 } // namespace wg

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -56,5 +57,10 @@ std::string Filled(std::string_view text, std::string_view first, std::string_vi
 
 // The English form of a count text for `n`: "%n" the number, "(s)" gone for one and "s" else.
 std::string EnglishCount(const TText& text, std::size_t n);
+
+// A text in the user's language, in UTF-8; `n` is the count a count text is for, -1 for others.
+using TTranslator = std::function<std::string(const TText& text, int n)>;
+// The texts as they are written: what the Windows window shows.
+std::string English(const TText& text, int n);
 
 } // namespace wg

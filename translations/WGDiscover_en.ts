@@ -4,7 +4,7 @@
 <context>
     <name>Application</name>
     <message>
-        <location filename="../window/DiscoveryApplication.h" line="14"/>
+        <location filename="../rules/Texts.h" line="28"/>
         <source>WrenGate Discovery</source>
         <translation type="unfinished"></translation>
     </message>
@@ -12,41 +12,51 @@
 <context>
     <name>ErrorBoxes</name>
     <message>
-        <location filename="../window/ErrorBoxes.cpp" line="56"/>
+        <location filename="../rules/Texts.h" line="45"/>
         <source>Socket error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/ErrorBoxes.cpp" line="57"/>
-        <location filename="../window/ErrorBoxes.cpp" line="74"/>
+        <location filename="../rules/Texts.h" line="46"/>
+        <location filename="../rules/Texts.h" line="47"/>
         <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/ErrorBoxes.cpp" line="68"/>
+        <location filename="../rules/Texts.h" line="43"/>
         <source>Application Error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/ErrorBoxes.cpp" line="69"/>
+        <location filename="../rules/Texts.h" line="44"/>
         <source>%1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/ErrorBoxes.cpp" line="75"/>
+        <location filename="../rules/Texts.h" line="49"/>
         <source>Unable to open the web interface</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>THostList</name>
+    <name>List</name>
     <message>
-        <location filename="../window/HostList.cpp" line="82"/>
+        <location filename="../rules/Texts.h" line="37"/>
+        <source>Host</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../rules/Texts.h" line="38"/>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../rules/Texts.h" line="39"/>
         <source>No devices</source>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
-        <location filename="../window/HostList.cpp" line="82"/>
+        <location filename="../rules/Texts.h" line="40"/>
         <source>%n device(s)</source>
         <translation>
             <numerusform>%n device</numerusform>
@@ -54,50 +64,36 @@
         </translation>
     </message>
     <message>
-        <location filename="../window/HostList.cpp" line="83"/>
+        <location filename="../rules/Texts.h" line="41"/>
         <source>%1; some answers were lost</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>THostListModel</name>
+    <name>Window</name>
     <message>
-        <location filename="../window/HostListModel.cpp" line="67"/>
-        <source>Host</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../window/HostListModel.cpp" line="67"/>
-        <source>Version</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TWrenGateDiscoveryDialog</name>
-    <message>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="50"/>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="59"/>
+        <location filename="../rules/Texts.h" line="30"/>
         <source>&amp;Refresh</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="51"/>
-        <source>&amp;Connect</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="56"/>
-        <source>Devices</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="60"/>
+        <location filename="../rules/Texts.h" line="31"/>
         <source>&amp;Open in browser..</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../window/WrenGateDiscoveryDlg.cpp" line="62"/>
+        <location filename="../rules/Texts.h" line="32"/>
         <source>&amp;Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../rules/Texts.h" line="34"/>
+        <source>&amp;Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../rules/Texts.h" line="35"/>
+        <source>Devices</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

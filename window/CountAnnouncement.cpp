@@ -4,46 +4,48 @@
 
 #include <algorithm>
 
-TCountAnnouncement::TCountAnnouncement(const QString& said, QWidget* parent)
-    : QWidget(parent) {
-    setAccessibleName(said);
+TCountAnnouncement::TCountAnnouncement(const QString& known, QWidget* parent)
+    : QWidget(parent)
+    , Announcer(known.toStdString()) {
+    setAccessibleName(known);
     setFixedSize(0, 0);
     setFocusPolicy(Qt::NoFocus);
     Due.setSingleShot(true);
-    connect(&Due, &QTimer::timeout, this, &TCountAnnouncement::Say);
+    connect(&Due, &QTimer::timeout, this, [this] { Say(Announcer.DueNow()); });
 }
 
 void TCountAnnouncement::Emptied(const QString& text) {
     Due.stop();
-    Pending = text;
-    Say();
+    Say(Announcer.Emptied(text.toStdString()));
 }
 
 void TCountAnnouncement::Grew(const QString& text) {
     using namespace std::chrono;
     const auto now = steady_clock::now();
-    Pending = text;
     // Not below zero: a count that changes just as the timer is due keeps it due.
-    const auto wait = Schedule.Grew(now) - now;
+    const auto wait = Announcer.Grew(now, text.toStdString()) - now;
     Due.start(std::max(milliseconds(0), ceil<milliseconds>(wait)));
 }
 
-void TCountAnnouncement::Heard(const QString& text) {
+std::optional<QString> TCountAnnouncement::ListFocused(bool rowSelected, const QString& text) {
+    const std::optional<std::string> description =
+        Announcer.ListFocused(rowSelected, text.toStdString());
+    if (!description)
+        return std::nullopt;
+    if (!Announcer.Due())
+        Due.stop();
     // The name is what was last said; changing it alone is not spoken.
     setAccessibleName(text);
-    if (Pending == text) {
-        Due.stop();
-        Schedule.Said();
-    }
+    return text;
 }
 
-void TCountAnnouncement::Say() {
-    Schedule.Said();
-    if (Pending == accessibleName())
+void TCountAnnouncement::Say(const std::optional<std::string>& text) {
+    if (!text)
         return;
-    setAccessibleName(Pending);
+    const QString said = QString::fromStdString(*text);
+    setAccessibleName(said);
     // Showing again is what readers take as the notification to speak.
     hide();
     show();
-    emit Said(Pending);
+    emit Said(said);
 }

@@ -2,15 +2,17 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "CountAnnouncementSchedule.h"
+#include "CountAnnouncer.h"
 
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+
 // Says how many devices the list holds to a screen reader, whichever control has the focus: a
 // notification without size that shows itself anew with the text, which readers speak. A
 // description change would be the natural way, but readers speak only that of the focused object,
-// and Qt sends it without the text. When it is said, the schedule decides.
+// and Qt sends it without the text. What is said and when, the rules decide.
 class TCountAnnouncement : public QWidget {
     Q_OBJECT
 
@@ -18,22 +20,20 @@ public:
     static constexpr auto Settle = wg::TCountAnnouncementSchedule::Settle;
     static constexpr auto MostWaiting = wg::TCountAnnouncementSchedule::MostWaiting;
 
-    // `said` is what the reader learns with the list itself, and so is not said again.
-    TCountAnnouncement(const QString& said, QWidget* parent);
+    // `known` is what the reader learns with the list itself, and so is not said again.
+    TCountAnnouncement(const QString& known, QWidget* parent);
 
     void Emptied(const QString& text);
     void Grew(const QString& text);
-    // The reader has just heard `text` another way, with the list as it got the focus: it is
-    // not said again.
-    void Heard(const QString& text);
+    // The list got the focus: the description to give it, with which the reader hears the count.
+    std::optional<QString> ListFocused(bool rowSelected, const QString& text);
 
 signals:
     void Said(const QString& text);
 
 private:
-    void Say();
+    void Say(const std::optional<std::string>& text);
 
-    QString Pending;
     QTimer Due;
-    wg::TCountAnnouncementSchedule Schedule;
+    wg::TCountAnnouncer Announcer;
 };

@@ -6,7 +6,7 @@
 #include "CountAnnouncement.h"
 #include "DiscoveryProgram.h"
 #include "ErrorBoxes.h"
-#include "Messages.h"
+#include "Translated.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <QApplication>
@@ -16,14 +16,9 @@
 #include <QTranslator>
 
 #include <memory>
-#include <string_view>
 
 namespace {
 
-// The application's title, which is also the main window's caption and the boxes' caption. The
-// translators' tools read only a literal here; the compiler keeps it the title the rules know.
-constexpr const char* ApplicationTitle = QT_TRANSLATE_NOOP("Application", "WrenGate Discovery");
-static_assert(std::string_view(ApplicationTitle) == wg::ApplicationTitle);
 // The desktop entry the running window belongs to, so that task bars show its name and icons.
 constexpr const char* DesktopEntryName = "org.wrengate.Discovery";
 
@@ -52,9 +47,9 @@ void InstallEnglishPluralForms() {
 
 void DescribeApplication() {
     InstallEnglishPluralForms();
-    QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
-    QApplication::setApplicationDisplayName(
-        QApplication::translate("Application", ApplicationTitle));
+    // The application's title is also the main window's caption and the boxes' caption.
+    QApplication::setApplicationName(QString::fromLatin1(wg::Texts::ApplicationTitle.Source));
+    QApplication::setApplicationDisplayName(Translated(wg::Texts::ApplicationTitle));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntryName));
     QApplication::setWindowIcon(ProgramIcon());
     // The main window is a frame named by its caption, as any application window; the count

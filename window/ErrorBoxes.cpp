@@ -4,7 +4,7 @@
 
 #include "ApplicationFont.h"
 #include "Messages.h"
-#include "SocketError.h"
+#include "Translated.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -13,10 +13,6 @@
 #include <QStyle>
 
 namespace {
-
-QString MessageWithFullStop(const char* message) {
-    return QString::fromStdString(wg::MessageWithFullStop(message));
-}
 
 // The title the window manager shows: Qt adds the application's name after a caption that does
 // not already end with it.
@@ -51,26 +47,21 @@ void ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text
     box.exec();
 }
 
-QString ErrorKind(const std::exception& error) {
-    return dynamic_cast<const wg::ESocketError*>(&error)
-               ? QApplication::translate("ErrorBoxes", "Socket error")
-               : QApplication::translate("ErrorBoxes", "Error");
-}
-
 } // namespace
 
 void ShowErrorBox(const std::exception& error) {
     ShowBox(QMessageBox::Critical, QApplication::applicationDisplayName(),
-            MessageWithFullStop(error.what()));
+            QString::fromStdString(wg::MessageWithFullStop(error.what())));
 }
 
 void ShowStartupFailureBox(const std::exception& error) {
-    ShowBox(QMessageBox::Critical, QApplication::translate("ErrorBoxes", "Application Error"),
-            QApplication::translate("ErrorBoxes", "%1: %2")
-                .arg(ErrorKind(error), MessageWithFullStop(error.what())));
+    ShowBox(QMessageBox::Critical, Translated(wg::Texts::StartupFailureCaption),
+            QString::fromStdString(
+                wg::StartupFailureText(TranslatedText(wg::Texts::StartupFailure, -1),
+                                       TranslatedText(wg::ErrorKind(error), -1), error.what())));
 }
 
 void ShowOpenFailedBox() {
-    ShowBox(QMessageBox::Critical, QApplication::translate("ErrorBoxes", "Error"),
-            QApplication::translate("ErrorBoxes", "Unable to open the web interface"));
+    ShowBox(QMessageBox::Critical, Translated(wg::Texts::OpenFailedCaption),
+            Translated(wg::Texts::OpenFailed));
 }

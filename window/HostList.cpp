@@ -6,13 +6,12 @@
 #include "CountAnnouncement.h"
 #include "FocusFrame.h"
 #include "HostListModel.h"
-#include "ListKeys.h"
+#include "Translated.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -71,16 +70,22 @@ THostList::THostList(THostListModel* listModel, const TImageList& images, QWidge
     // The description follows what is said: each change of it is an event a screen reader
     // works through, and a flood of them, one a delivery, swamps it.
     connect(Announcement, &TCountAnnouncement::Said, this, &QWidget::setAccessibleDescription);
-    connect(listModel, &QAbstractItemModel::rowsInserted, this,
-            [this] { Announcement->Grew(CountText()); });
-    connect(listModel, &QAbstractItemModel::modelReset, this,
-            [this] { Announcement->Emptied(CountText()); });
+    connect(listModel, &QAbstractItemModel::rowsInserted, this, [this] {
+        Controller.Appended(ListModel->rowCount());
+        const QString count = CountText();
+        Announcement->Grew(count);
+        emit CountChanged(count);
+    });
+    connect(listModel, &QAbstractItemModel::modelReset, this, [this] {
+        const QString count = CountText();
+        Announcement->Emptied(count);
+        emit CountChanged(count);
+    });
 }
 
 QString THostList::CountText() const {
-    const int rows = ListModel->rowCount();
-    const QString count = rows == 0 ? tr("No devices") : tr("%n device(s)", nullptr, rows);
-    return ListModel->AnswersLost() ? tr("%1; some answers were lost").arg(count) : count;
+    return QString::fromStdString(wg::CountText(static_cast<std::size_t>(ListModel->rowCount()),
+                                                ListModel->AnswersLost(), TranslatedText));
 }
 
 void THostList::UseFreshRowHeader() {
@@ -112,18 +117,14 @@ void THostList::RowCountChanged(int before, int now) {
         viewport()->update(added);
 }
 
-int THostList::SelectedCount() const {
-    return selectionModel()->hasSelection() ? 1 : 0;
-}
-
 std::optional<wg::TDiscoveryEntry> THostList::FirstSelected() const {
-    const QModelIndexList rows = selectionModel()->selectedRows();
-    if (rows.isEmpty())
+    if (Controller.SelectedCount() == 0)
         return std::nullopt;
-    return ListModel->Entry(rows.first().row());
+    return ListModel->Entry(Controller.Selected());
 }
 
 void THostList::reset() {
+    Controller.Emptied();
     QTableView::reset();
     // A header keeps its memory for every row it ever had, also once they are gone.
     UseFreshRowHeader();
@@ -157,14 +158,12 @@ void THostList::initViewItemOption(QStyleOptionViewItem* option) const {
 }
 
 void THostList::focusInEvent(QFocusEvent* event) {
+    Controller.FocusChanged(true);
     // With no row selected, the focus lands on the list itself, and a reader reads its
-    // description with it: the count of the rows it reads, which then needs no announcement of
-    // its own. With a row, the reader reads the row instead.
-    if (!selectionModel()->hasSelection()) {
-        const QString count = CountText();
-        setAccessibleDescription(count);
-        Announcement->Heard(count);
-    }
+    // description with it.
+    if (const std::optional<QString> description =
+            Announcement->ListFocused(Controller.SelectedCount() > 0, CountText()))
+        setAccessibleDescription(*description);
     QTableView::focusInEvent(event);
     viewport()->update();
     // After the list's own focus event, which the platform sends once this returns.
@@ -172,12 +171,18 @@ void THostList::focusInEvent(QFocusEvent* event) {
 }
 
 void THostList::focusOutEvent(QFocusEvent* event) {
+    Controller.FocusChanged(false);
     QTableView::focusOutEvent(event);
     viewport()->update();
 }
 
 void THostList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     QTableView::selectionChanged(selected, deselected);
+    // What the list itself selected comes back here and is nothing new; a screen reader's
+    // selection is taken as the user's.
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    Carry(Controller.SelectedFromOutside(rows.isEmpty() ? wg::TListController::NoRow
+                                                        : rows.first().row()));
     // The focus frame, around the whole list, comes and goes when the selection does; a move
     // from row to row repaints only the two rows.
     if (hasFocus() && (selected.isEmpty() || deselected.isEmpty()))
@@ -186,7 +191,7 @@ void THostList::selectionChanged(const QItemSelection& selected, const QItemSele
 
 void THostList::AnnounceSelectedRow() {
     const QModelIndex current = currentIndex();
-    if (!QAccessible::isActive() || !current.isValid() || !selectionModel()->hasSelection())
+    if (!QAccessible::isActive() || !current.isValid() || Controller.SelectedCount() == 0)
         return;
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
     QAccessibleTableInterface* table = list ? list->tableInterface() : nullptr;
@@ -205,7 +210,7 @@ void THostList::paintEvent(QPaintEvent* event) {
 
 // With no row selected, nothing else would show where the keyboard focus is.
 void THostList::PaintFocusFrame() {
-    if (!hasFocus() || selectionModel()->hasSelection())
+    if (!Controller.ShowsFocusFrame())
         return;
     FocusFrame::Paint(viewport(), viewport()->rect(),
                       FocusFrame::Colour(palette().color(QPalette::Highlight),
@@ -213,11 +218,8 @@ void THostList::PaintFocusFrame() {
                                          {palette().color(QPalette::Base)}));
 }
 
-void THostList::CopySelectedAddress() const {
-    const std::optional<wg::TDiscoveryEntry> selected = FirstSelected();
-    if (!selected)
-        return;
-    const QString address = QString::fromStdString(selected->Host);
+void THostList::CopyAddress(int row) const {
+    const QString address = QString::fromStdString(ListModel->Entry(row).Host);
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(address);
     if (clipboard->supportsSelection())
@@ -242,6 +244,22 @@ void THostList::PaintGrid() {
     painter.drawLine(boundary, 0, boundary, height);
 }
 
+void THostList::Carry(const wg::TListAction& action) {
+    switch (action.Kind) {
+    case wg::TListAction::Select:
+        SelectRow(action.Row);
+        break;
+    case wg::TListAction::Open:
+        emit OpenRequested();
+        break;
+    case wg::TListAction::Copy:
+        CopyAddress(action.Row);
+        break;
+    case wg::TListAction::Nothing:
+        break;
+    }
+}
+
 void THostList::SelectRow(int row) {
     const QModelIndex index = ListModel->index(row, 0);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
@@ -249,45 +267,78 @@ void THostList::SelectRow(int row) {
     scrollTo(index);
 }
 
+int THostList::RowAt(const QPoint& position) const {
+    const QModelIndex index = indexAt(position);
+    return index.isValid() ? index.row() : wg::TListController::NoRow;
+}
+
+namespace {
+
+std::optional<wg::TMouseButton> Button(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return wg::TMouseButton::Left;
+    case Qt::RightButton:
+        return wg::TMouseButton::Right;
+    case Qt::MiddleButton:
+        return wg::TMouseButton::Middle;
+    default:
+        return std::nullopt;
+    }
+}
+
+wg::TKey Key(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+        return wg::TKey::Up;
+    case Qt::Key_Down:
+        return wg::TKey::Down;
+    case Qt::Key_PageUp:
+        return wg::TKey::PageUp;
+    case Qt::Key_PageDown:
+        return wg::TKey::PageDown;
+    case Qt::Key_Home:
+        return wg::TKey::Home;
+    case Qt::Key_End:
+        return wg::TKey::End;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return wg::TKey::Enter;
+    case Qt::Key_Insert:
+        return wg::TKey::Insert;
+    case Qt::Key_C:
+        return wg::TKey::C;
+    default:
+        return wg::TKey::Other;
+    }
+}
+
+// The keypad's modifier only says where a key is; Meta counts as one more modifier the rules do
+// not know, as Alt does.
+unsigned Modifiers(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & Qt::ShiftModifier ? wg::ShiftModifier : 0U) |
+           (modifiers & Qt::ControlModifier ? wg::ControlModifier : 0U) |
+           (modifiers & (Qt::AltModifier | Qt::MetaModifier) ? wg::AltModifier : 0U);
+}
+
+} // namespace
+
 void THostList::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid())
-        SelectRow(index.row());
+    if (const std::optional<wg::TMouseButton> button = Button(event->button()))
+        Carry(Controller.Pressed(*button, RowAt(event->position().toPoint())));
 }
 
 // Dragging with the button held would move the selection from row to row; only clicks select.
 void THostList::mouseMoveEvent(QMouseEvent*) {}
 
 void THostList::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        emit OpenRequested();
+    if (const std::optional<wg::TMouseButton> button = Button(event->button()))
+        Carry(Controller.DoubleClicked(*button, RowAt(event->position().toPoint())));
 }
 
 void THostList::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    if (event->matches(QKeySequence::Copy)) {
-        CopySelectedAddress();
-        return;
-    }
-    if (event->modifiers() & ~Qt::KeypadModifier)
-        return;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit OpenRequested();
-        return;
-    }
-    static const QHash<int, wg::TListKey> keys{
-        {Qt::Key_Up, wg::TListKey::Up},         {Qt::Key_Down, wg::TListKey::Down},
-        {Qt::Key_PageUp, wg::TListKey::PageUp}, {Qt::Key_PageDown, wg::TListKey::PageDown},
-        {Qt::Key_Home, wg::TListKey::Home},     {Qt::Key_End, wg::TListKey::End}};
-    const auto key = keys.constFind(event->key());
-    if (key == keys.cend())
-        return;
-    const int current = currentIndex().isValid() ? currentIndex().row() : -1;
-    const std::optional<int> target = wg::KeyTarget(*key, current, ListModel->rowCount(),
-                                                    viewport()->height() / VTSMeasureItem());
-    if (target)
-        SelectRow(*target);
+    Carry(Controller.KeyPressed(Key(event->key()), Modifiers(event->modifiers()),
+                                viewport()->height() / VTSMeasureItem()));
 }

@@ -5,6 +5,7 @@
 #include "HostListDelegate.h"
 
 #include "DiscoveryDatagram.h"
+#include "ListController.h"
 
 #include <QTableView>
 
@@ -24,11 +25,13 @@ public:
     THostList(THostListModel* listModel, const TImageList& images, QWidget* parent);
 
     int VTSMeasureItem() const { return THostListDelegate::RowHeight; }
-    int SelectedCount() const;
+    int SelectedCount() const { return Controller.SelectedCount(); }
     // Whether rows added at the end are handled by the list itself, not by Qt's view, whose
     // handling repaints everything it shows; false only where Qt wires its view differently.
     bool HandlesAddedRows() const { return OwnRowCountHandling; }
     std::optional<wg::TDiscoveryEntry> FirstSelected() const;
+    // "3 devices", "No devices", in the user's language.
+    QString CountText() const;
 
     void reset() override;
     // Typed characters would jump to a row whose text starts with them; they do nothing here.
@@ -41,6 +44,8 @@ signals:
     // The selected device is to be opened: a left double-click anywhere in the rows area (on a row
     // or below the last one), or Enter.
     void OpenRequested();
+    // The list was emptied or grew, and now counts `text`.
+    void CountChanged(const QString& text);
 
 protected:
     // The selected row shows the active highlight only while the list has the focus.
@@ -64,16 +69,18 @@ private:
     // extends the scroll range, so a flood past the view's end paints nothing.
     void RowCountChanged(int before, int now);
     void FitVersionColumn();
+    // What the rules decided: a row selected, opened, copied, or nothing.
+    void Carry(const wg::TListAction& action);
     void SelectRow(int row);
     void PaintGrid();
     void PaintFocusFrame();
-    void CopySelectedAddress() const;
+    void CopyAddress(int row) const;
     // Tells a screen reader the selected row's cell has the focus, so that it reads the row.
     void AnnounceSelectedRow();
-    // "3 devices", "No devices".
-    QString CountText() const;
+    int RowAt(const QPoint& position) const;
 
     THostListModel* ListModel;
+    wg::TListController Controller;
     TCountAnnouncement* Announcement;
     bool OwnRowCountHandling = false;
     // "Host" is never narrower: no IPv4 address is cut, whatever font the desktop gives.

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "HostListModel.h"
 
+#include "Translated.h"
+
 #include <algorithm>
 
 THostListModel::THostListModel(QObject* parent, std::size_t capacity)
@@ -64,7 +66,7 @@ QVariant THostListModel::data(const QModelIndex& index, int role) const {
 QVariant THostListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    return section == HostColumn ? tr("Host") : tr("Version");
+    return Translated(section == HostColumn ? wg::Texts::HostTitle : wg::Texts::VersionTitle);
 }
 
 Qt::ItemFlags THostListModel::flags(const QModelIndex& index) const {

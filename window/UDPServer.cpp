@@ -7,11 +7,12 @@ TUDPServer::TUDPServer(const wg::TEndpoint& requestDestination, std::size_t most
     : QObject(parent)
     , Delivery(
           [this] {
-              QMetaObject::invokeMethod(this, &TUDPServer::DeliverPending, Qt::QueuedConnection);
+              QMetaObject::invokeMethod(
+                  this, [this] { Delivery.Deliver(*this); }, Qt::QueuedConnection);
           },
           mostWaiting, requestDestination) {
     DeliveryDue.setSingleShot(true);
-    connect(&DeliveryDue, &QTimer::timeout, this, &TUDPServer::DeliverPending);
+    connect(&DeliveryDue, &QTimer::timeout, this, [this] { Delivery.Deliver(*this); });
 }
 
 TUDPServer::~TUDPServer() {
@@ -31,18 +32,14 @@ void TUDPServer::Close() {
     DeliveryDue.stop();
 }
 
-void TUDPServer::DeliverPending() {
-    // Until the queue is taken the listener posts no more, so this timer is the only one due.
-    wg::TReplyDelivery::TTaken taken = Delivery.Take();
-    if (taken.TakeAgainIn) {
-        if (!DeliveryDue.isActive())
-            DeliveryDue.start(*taken.TakeAgainIn);
-        return;
-    }
-    if (taken.Replies.empty())
-        return;
-    if (taken.AnswersLost)
+// Until the queue is taken the listener posts no more, so this timer is the only one due.
+void TUDPServer::TakeAgainIn(std::chrono::milliseconds wait) {
+    if (!DeliveryDue.isActive())
+        DeliveryDue.start(wait);
+}
+
+void TUDPServer::EntrySink(std::span<const wg::TDeviceReply> replies, bool answersLost) {
+    if (answersLost)
         emit AnswersLost();
-    emit RepliesReceived(taken.Replies);
-    Delivery.Shown();
+    emit RepliesReceived(std::vector(replies.begin(), replies.end()));
 }

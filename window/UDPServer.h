@@ -11,7 +11,7 @@
 
 // The window's discovery socket. Replies decoded on the listener thread are re-posted to the
 // thread that owns this object; what arrives while the UI is busy is delivered in one go.
-class TUDPServer : public QObject {
+class TUDPServer : public QObject, private wg::TDeliveryTarget {
     Q_OBJECT
 
 public:
@@ -32,7 +32,8 @@ signals:
     void RepliesReceived(const std::vector<wg::TDeviceReply>& replies);
 
 private:
-    void DeliverPending();
+    void EntrySink(std::span<const wg::TDeviceReply> replies, bool answersLost) override;
+    void TakeAgainIn(std::chrono::milliseconds wait) override;
 
     wg::TReplyDelivery Delivery;
     QTimer DeliveryDue;

@@ -7,12 +7,14 @@
 #include "CommandBinding.h"
 #include "CommandButton.h"
 #include "CommandRules.h"
+#include "CountLabel.h"
 #include "ErrorBoxes.h"
 #include "HostList.h"
 #include "HostListModel.h"
 #include "Layout.h"
 #include "Messages.h"
 #include "SvgIcon.h"
+#include "Translated.h"
 #include "UDPServer.h"
 
 #include <QAbstractEventDispatcher>
@@ -49,19 +51,25 @@ void TWrenGateDiscoveryDialog::CreateComponents(const wg::TEndpoint& requestDest
     ilWrenGate = {SvgIcon(QStringLiteral(":/wrengate/house.svg"))};
 
     aclCommon = new QObject(this);
-    actRefresh = new QAction(tr("&Refresh"), aclCommon);
-    actConnect = new QAction(tr("&Connect"), aclCommon);
+    actRefresh = new QAction(Translated(wg::Texts::Refresh), aclCommon);
+    actConnect = new QAction(Translated(wg::Texts::Connect), aclCommon);
     actConnect->setEnabled(false);
 
+    const auto caption = [](wg::TControl control) {
+        return Translated(wg::Describe(control).Caption);
+    };
+    // Made in the order they are seen, which is the order screen readers list them in.
     EntryList = new THostListModel(this);
     VTS = new THostList(EntryList, ilWrenGate, this);
-    VTS->setAccessibleName(tr("Devices"));
-
-    btnRefresh =
-        new TCommandButton(SvgIcon(QStringLiteral(":/wrengate/refresh.svg")), tr("&Refresh"), this);
+    VTS->setAccessibleName(caption(wg::TControl::VTS));
+    btnRefresh = new TCommandButton(SvgIcon(QStringLiteral(":/wrengate/refresh.svg")),
+                                    caption(wg::TControl::btnRefresh), this);
+    CountText = new TCountLabel(this);
+    CountText->SetCount(VTS->CountText());
+    connect(VTS, &THostList::CountChanged, CountText, &TCountLabel::SetCount);
     btnOK = new TCommandButton(SvgIcon(QStringLiteral(":/wrengate/globe.svg")),
-                               tr("&Open in browser.."), this);
-    btnCancel = new TCommandButton(QIcon(), tr("&Cancel"), this);
+                               caption(wg::TControl::btnOK), this);
+    btnCancel = new TCommandButton(QIcon(), caption(wg::TControl::btnCancel), this);
     for (QPushButton* button : {btnRefresh, btnOK, btnCancel})
         // Enter presses the focused button, and only that one.
         button->setAutoDefault(true);
@@ -77,13 +85,31 @@ void TWrenGateDiscoveryDialog::CreateComponents(const wg::TEndpoint& requestDest
                                    {btnRefresh, "btnRefresh"},
                                    {btnOK, "btnOK"},
                                    {btnCancel, "btnCancel"},
+                                   {CountText, "CountText"},
                                    {UDPServer, "UDPServer"}})
         component->setObjectName(QLatin1String(name));
 }
 
+QWidget* TWrenGateDiscoveryDialog::ControlWidget(wg::TControl control) const {
+    switch (control) {
+    case wg::TControl::VTS:
+        return VTS;
+    case wg::TControl::btnRefresh:
+        return btnRefresh;
+    case wg::TControl::btnOK:
+        return btnOK;
+    case wg::TControl::btnCancel:
+        return btnCancel;
+    case wg::TControl::CountText:
+        return CountText;
+    }
+    return nullptr;
+}
+
 void TWrenGateDiscoveryDialog::BindComponents() {
-    BindButtonToCommand(btnRefresh, actRefresh, VTS);
-    BindButtonToCommand(btnOK, actConnect, VTS);
+    QWidget* const focusHome = ControlWidget(wg::FocusAfterDisabling);
+    BindButtonToCommand(btnRefresh, actRefresh, focusHome);
+    BindButtonToCommand(btnOK, actConnect, focusHome);
     connect(actRefresh, &QAction::triggered, this,
             [this] { Guarded([this] { actRefreshExecute(); }); });
     connect(actConnect, &QAction::triggered, this,
@@ -99,9 +125,8 @@ void TWrenGateDiscoveryDialog::BindComponents() {
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &TWrenGateDiscoveryDialog::UpdateCommandStates);
 
-    setTabOrder(btnOK, btnCancel);
-    setTabOrder(btnCancel, VTS);
-    setTabOrder(VTS, btnRefresh);
+    for (std::size_t at = 1; at < wg::TabOrder.size(); ++at)
+        setTabOrder(ControlWidget(wg::TabOrder[at - 1]), ControlWidget(wg::TabOrder[at]));
 }
 
 template <typename THandler> void TWrenGateDiscoveryDialog::Guarded(THandler handler) {
@@ -197,6 +222,7 @@ void TWrenGateDiscoveryDialog::resizeEvent(QResizeEvent* event) {
     place(btnRefresh, places.btnRefresh);
     place(btnOK, places.btnOK);
     place(btnCancel, places.btnCancel);
+    place(CountText, places.CountText);
 }
 
 void TWrenGateDiscoveryDialog::changeEvent(QEvent* event) {
@@ -210,13 +236,14 @@ void TWrenGateDiscoveryDialog::changeEvent(QEvent* event) {
 }
 
 void TWrenGateDiscoveryDialog::keyPressEvent(QKeyEvent* event) {
-    // The accelerators also work as plain letters; keys typed into the list never reach here.
-    if (event->modifiers() == Qt::NoModifier) {
-        for (QPushButton* button : {btnRefresh, btnOK, btnCancel}) {
-            if (QKeySequence::mnemonic(button->text()) == QKeySequence(Qt::ALT | event->key())) {
-                button->click();
-                return;
-            }
+    // The accelerators also work as plain letters; Alt+letter is Qt's own. Keys typed into the
+    // list are the list's and never come here.
+    const QString typed = event->text();
+    if (event->modifiers() == Qt::NoModifier && typed.size() == 1 && typed[0].isLetter()) {
+        if (const std::optional<wg::TControl> target = wg::AcceleratorTarget(
+                static_cast<char>(typed[0].toLatin1()), false, false, TranslatedText)) {
+            static_cast<QPushButton*>(ControlWidget(*target))->click();
+            return;
         }
     }
     QWidget::keyPressEvent(event);

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
+#include "Controls.h"
 #include "DiscoveryDatagram.h"
 #include "HostListDelegate.h"
 
@@ -11,6 +12,7 @@
 
 class QAction;
 class TBrowserHandOff;
+class TCountLabel;
 class QPushButton;
 class THostList;
 class THostListModel;
@@ -46,6 +48,7 @@ private:
     void btnCancelClick();
     void PlaceAtStart();
     void PlaceOnceFramed();
+    QWidget* ControlWidget(wg::TControl control) const;
     // Runs a handler; an error that escapes it goes to the error box.
     template <typename THandler> void Guarded(THandler handler);
 
@@ -57,6 +60,7 @@ private:
     QObject* aclCommon = nullptr;
     QAction* actRefresh = nullptr;
     QAction* actConnect = nullptr;
+    TCountLabel* CountText = nullptr;
     TUDPServer* UDPServer = nullptr;
     TBrowserHandOff* Browser = nullptr;
     TImageList ilWrenGate;

@@ -12,7 +12,9 @@ namespace {
 using wg::TControl;
 using wgtest::PrintTo;
 
-const auto Every = [](TControl) { return true; };
+const auto Every = [](TControl) {
+    return true;
+};
 
 TEST(TabOrder, GoesOpenCancelListRefreshAndWrapsAround) {
     std::optional<TControl> at = TControl::btnRefresh;
@@ -26,7 +28,9 @@ TEST(TabOrder, GoesOpenCancelListRefreshAndWrapsAround) {
 }
 
 TEST(TabOrder, SkipsWhatCannotTakeTheFocus) {
-    const auto openDisabled = [](TControl control) { return control != TControl::btnOK; };
+    const auto openDisabled = [](TControl control) {
+        return control != TControl::btnOK;
+    };
     EXPECT_EQ(wg::NextInTabOrder(TControl::btnRefresh, false, openDisabled), TControl::btnCancel);
     EXPECT_EQ(wg::NextInTabOrder(TControl::btnCancel, true, openDisabled), TControl::btnRefresh);
     // The count text is not in the order: Tab from it starts at the first.
@@ -60,6 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
                     TAcceleratorCase{"C_on_a_button", 'c', false, false, TControl::btnCancel},
                     TAcceleratorCase{"an_unused_letter", 'x', true, false, std::nullopt}));
 
+TEST(Accelerators, FollowTheCaptionsAsTranslated) {
+    const wg::TTranslator german = [](const wg::TText& text, int) -> std::string {
+        return std::string_view(text.Source) == "&Refresh" ? "&Aktualisieren" : text.Source;
+    };
+    EXPECT_EQ(wg::AcceleratorTarget('a', true, false, german), TControl::btnRefresh);
+    EXPECT_EQ(wg::AcceleratorTarget('r', true, false, german), std::nullopt);
+}
+
 TEST(Controls, EachHasAnIdOfItsOwnAndButtonsAnAcceleratorOfTheirOwn) {
     std::set<int> ids;
     std::set<char> letters;
@@ -68,7 +80,7 @@ TEST(Controls, EachHasAnIdOfItsOwnAndButtonsAnAcceleratorOfTheirOwn) {
         EXPECT_EQ(wg::ControlWithId(control.Id), control.Control);
     }
     for (TControl button : {TControl::btnRefresh, TControl::btnOK, TControl::btnCancel})
-        EXPECT_TRUE(letters.insert(wg::Accelerator(wg::Describe(button).Caption)).second);
+        EXPECT_TRUE(letters.insert(wg::Accelerator(wg::Describe(button).Caption.Source)).second);
     EXPECT_EQ(letters, (std::set{'C', 'O', 'R'}));
     EXPECT_EQ(wg::ControlWithId(1), std::nullopt);
 }

@@ -541,19 +541,25 @@ private slots:
     void doubleClickRaisesTheEventInTheRowsAreaOnly_data() {
         QTest::addColumn<QString>("where");
         QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("selectedBefore");
         QTest::addColumn<int>("events");
-        QTest::newRow("on a row") << "row" << Qt::LeftButton << 1;
-        QTest::newRow("below the rows") << "below" << Qt::LeftButton << 1;
-        QTest::newRow("on the header") << "header" << Qt::LeftButton << 0;
-        QTest::newRow("right on a row") << "row" << Qt::RightButton << 0;
-        QTest::newRow("middle on a row") << "row" << Qt::MiddleButton << 0;
+        QTest::newRow("on a row") << "row" << Qt::LeftButton << false << 1;
+        QTest::newRow("below the rows") << "below" << Qt::LeftButton << true << 1;
+        QTest::newRow("below the rows with none selected")
+            << "below" << Qt::LeftButton << false << 0;
+        QTest::newRow("on the header") << "header" << Qt::LeftButton << true << 0;
+        QTest::newRow("right on a row") << "row" << Qt::RightButton << true << 0;
+        QTest::newRow("middle on a row") << "row" << Qt::MiddleButton << true << 0;
     }
 
     void doubleClickRaisesTheEventInTheRowsAreaOnly() {
         QFETCH(QString, where);
         QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, selectedBefore);
         QFETCH(int, events);
         AddDevices(2);
+        if (selectedBefore)
+            QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, RowCentre(0));
         QSignalSpy raised(List, &THostList::OpenRequested);
         if (where == "header")
             QTest::mouseDClick(List->horizontalHeader()->viewport(), button, {}, QPoint(30, 8));
