@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "DiscoveryProgram.h"
+// The program on Linux: the Qt window. The Windows program has its own, in win32/.
+#include "DiscoveryApplication.h"
+
+#include <QApplication>
 
 int main(int argc, char** argv) {
-    return RunDiscoveryProgram(argc, argv);
+    QApplication application(argc, argv);
+    return RunDiscoveryApplication(application);
 }

@@ -2,12 +2,19 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "ColumnRules.h"
 
+#include "Layout.h"
+
 #include <algorithm>
 
 namespace wg {
 
 int HostColumnWidth(int asked, int widestAddress) {
     return std::max({asked, widestAddress, MinimumColumnWidth});
+}
+
+int HostCellWidth(int textWidth, int dpi, int ownPadding) {
+    return Scaled(ListCellMargin + ListPictureSize + ListPictureGap + ListCellMargin, dpi) +
+           textWidth + ownPadding;
 }
 
 int VersionColumnWidth(int listWidth, int hostWidth) {

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
+#include <cstdint>
+
 namespace wg {
 
 // Connect has something to open only while a row is selected.
@@ -13,6 +15,11 @@ constexpr bool ConnectEnabled(int selectedCount) {
 // not while a modal box is open.
 constexpr bool IdleUpdateRuns(bool windowVisible, bool windowEnabled, bool modalBoxOpen) {
     return windowVisible && windowEnabled && !modalBoxOpen;
+}
+
+// The desktop shell's open call failed: its result, taken as an unsigned number, is 32 or less.
+constexpr bool HandOffFailed(std::uintptr_t shellResult) {
+    return shellResult <= 32;
 }
 
 } // namespace wg

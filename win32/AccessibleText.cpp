@@ -3,60 +3,29 @@
 #include "AccessibleText.h"
 
 #include <initguid.h>
-#include <objbase.h>
 #include <oleacc.h>
 
 namespace {
 
-// UI Automation's notification (Windows 10 1709 and later), looked up so that the program still
-// starts where it is missing.
-using THostProvider = HRESULT(WINAPI*)(HWND, IUnknown**);
-using TRaiseNotification = HRESULT(WINAPI*)(IUnknown*, int kind, int processing, BSTR text,
-                                            BSTR activity);
-constexpr int NotificationKindActionCompleted = 2;
-constexpr int NotificationProcessingMostRecent = 3;
-
-void RaiseNotification(HWND control, const std::wstring& text) {
-    HMODULE automation = GetModuleHandleW(L"uiautomationcore.dll");
-    if (!automation)
-        automation = LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (!automation)
-        return;
-    const auto hostProvider = reinterpret_cast<THostProvider>(
-        reinterpret_cast<void*>(GetProcAddress(automation, "UiaHostProviderFromHwnd")));
-    const auto raise = reinterpret_cast<TRaiseNotification>(
-        reinterpret_cast<void*>(GetProcAddress(automation, "UiaRaiseNotificationEvent")));
-    IUnknown* provider = nullptr;
-    if (!hostProvider || !raise || FAILED(hostProvider(control, &provider)) || !provider)
-        return;
-    BSTR said = SysAllocString(text.c_str());
-    BSTR activity = SysAllocString(L"DeviceCount");
-    raise(provider, NotificationKindActionCompleted, NotificationProcessingMostRecent, said,
-          activity);
-    SysFreeString(activity);
-    SysFreeString(said);
-    provider->Release();
-}
+// UI Automation's live setting, as Microsoft's headers name it; MinGW's lack it.
+// {C12BCD8E-2A8E-4950-8AE7-3625111D58EB}
+DEFINE_GUID(LiveSettingProperty, 0xc12bcd8e, 0x2a8e, 0x4950, 0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d,
+            0x58, 0xeb);
+constexpr LONG LiveSettingPolite = 1;
 
 } // namespace
 
 TAccessibleText::TAccessibleText(HWND control)
     : Control(control) {
-    ComStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    void* services = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                   IID_IAccPropServices, &services)))
-        Properties = static_cast<IAccPropServices*>(services);
+    CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                     Properties.Out());
 }
 
 TAccessibleText::~TAccessibleText() {
-    if (Properties) {
-        const MSAAPROPID set[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
-        Properties->ClearHwndProps(Control, OBJID_CLIENT, CHILDID_SELF, set, 2);
-        Properties->Release();
-    }
-    if (ComStarted)
-        CoUninitialize();
+    if (!Properties)
+        return;
+    const MSAAPROPID set[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, LiveSettingProperty};
+    Properties->ClearHwndProps(Control, OBJID_CLIENT, CHILDID_SELF, set, Live ? 3 : 2);
 }
 
 void TAccessibleText::SetName(std::string_view name) {
@@ -65,11 +34,25 @@ void TAccessibleText::SetName(std::string_view name) {
                                    Wide(name).c_str());
 }
 
-void TAccessibleText::Announce(std::string_view description) {
-    const std::wstring text = Wide(description);
-    if (Properties)
-        Properties->SetHwndPropStr(Control, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION,
-                                   text.c_str());
+void TAccessibleText::SetDescription(std::string_view description) {
+    if (!Properties)
+        return;
+    Properties->SetHwndPropStr(Control, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION,
+                               Wide(description).c_str());
     NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, Control, OBJID_CLIENT, CHILDID_SELF);
-    RaiseNotification(Control, text);
+}
+
+void TAccessibleText::MakeLiveRegion() {
+    if (!Properties)
+        return;
+    VARIANT polite{};
+    polite.vt = VT_I4;
+    polite.lVal = LiveSettingPolite;
+    Live = SUCCEEDED(
+        Properties->SetHwndProp(Control, OBJID_CLIENT, CHILDID_SELF, LiveSettingProperty, polite));
+}
+
+void TAccessibleText::SayLive(std::string_view text) {
+    SetWindowTextW(Control, Wide(text).c_str());
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, Control, OBJID_CLIENT, CHILDID_SELF);
 }

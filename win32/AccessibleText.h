@@ -2,13 +2,16 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
+#include "Scoped.h"
 #include "Win32.h"
 
 #include <string_view>
 
-// What a screen reader learns of a control beyond what the control itself tells: its name, and a
-// description that the reader is told of when it changes. Where the system has no way for it,
-// the control stays as it is.
+struct IAccPropServices;
+
+// What a screen reader learns of a control beyond what the control itself tells: its name, a
+// description, and for a live region, that its text changed. Where the system has no way for
+// it, the control stays as it is. COM must be started on the thread.
 class TAccessibleText {
 public:
     explicit TAccessibleText(HWND control);
@@ -17,12 +20,15 @@ public:
     TAccessibleText& operator=(const TAccessibleText&) = delete;
 
     void SetName(std::string_view name);
-    // Sets the description and announces it, as UI Automation's notification where the system
-    // has it, so that a reader speaks it whichever control has the focus.
-    void Announce(std::string_view description);
+    // The description a reader speaks with the control when it gets the focus.
+    void SetDescription(std::string_view description);
+    // A reader speaks the control's text when it changes, politely, after what it is saying.
+    void MakeLiveRegion();
+    // Shows `text` and tells the readers that the live region changed.
+    void SayLive(std::string_view text);
 
 private:
     HWND Control;
-    struct IAccPropServices* Properties = nullptr;
-    bool ComStarted = false;
+    TComPtr<IAccPropServices> Properties;
+    bool Live = false;
 };

@@ -3,11 +3,10 @@
 #include "ErrorBoxes.h"
 
 #include "Messages.h"
-#include "SocketError.h"
 
 namespace {
 
-void ShowBox(HWND owner, std::string_view caption, const std::string& text, UINT icon) {
+void ShowBox(HWND owner, std::string_view caption, std::string_view text, UINT icon) {
     // An owner is disabled while its box is open.
     MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | icon);
 }
@@ -19,12 +18,12 @@ void ShowErrorBox(HWND owner, const std::exception& error) {
 }
 
 void ShowStartupFailureBox(const std::exception& error) {
-    const bool socket = dynamic_cast<const wg::ESocketError*>(&error) != nullptr;
-    ShowBox(nullptr, wg::StartupFailureCaption,
-            wg::StartupFailureText(socket ? "Socket error" : "Error", error.what()),
+    ShowBox(nullptr, wg::Texts::StartupFailureCaption.Source,
+            wg::StartupFailureText(wg::Texts::StartupFailure.Source, wg::ErrorKind(error).Source,
+                                   error.what()),
             MB_ICONSTOP | MB_TASKMODAL);
 }
 
 void ShowOpenFailedBox(HWND owner) {
-    ShowBox(owner, wg::OpenFailedCaption, std::string(wg::OpenFailedMessage), MB_ICONERROR);
+    ShowBox(owner, wg::Texts::OpenFailedCaption.Source, wg::Texts::OpenFailed.Source, MB_ICONERROR);
 }

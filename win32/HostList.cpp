@@ -2,8 +2,9 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "HostList.h"
 
+#include "Clipboard.h"
 #include "ColumnRules.h"
-#include "ListKeys.h"
+#include "Texts.h"
 #include "resource.h"
 
 #include <windowsx.h>
@@ -13,13 +14,16 @@
 namespace {
 
 constexpr UINT_PTR SubclassId = 1;
+// The system's list pads a cell's text on both sides beyond the cell's own margins.
+constexpr int ListTextPadding = 6;
+constexpr int FocusFrameWidth = 2;
 
 // The row picture in a cell of the row's height, 4 pixels below its top: the list makes its rows
 // as high as its pictures, and a pixel more.
-HIMAGELIST RowPictures(int dpi) {
+TScopedImageList RowPictures(int dpi) {
     const int width = wg::Scaled(wg::ListPictureSize, dpi);
     const int height = wg::Scaled(wg::ListRowHeight, dpi) - 1;
-    HIMAGELIST images = ImageList_Create(width, height, ILC_COLOR32, 1, 0);
+    TScopedImageList images(ImageList_Create(width, height, ILC_COLOR32, 1, 0));
     BITMAPINFO format{};
     format.bmiHeader.biSize = sizeof format.bmiHeader;
     format.bmiHeader.biWidth = width;
@@ -27,45 +31,70 @@ HIMAGELIST RowPictures(int dpi) {
     format.bmiHeader.biPlanes = 1;
     format.bmiHeader.biBitCount = 32;
     void* pixels = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP picture = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    HDC drawing = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ before = SelectObject(drawing, picture);
-    auto* house =
+    const TScreenDC screen;
+    const TScopedBitmap picture(
+        CreateDIBSection(screen.Get(), &format, DIB_RGB_COLORS, &pixels, nullptr, 0));
+    const TScopedMemoryDC drawing(CreateCompatibleDC(screen.Get()));
+    const TScopedIcon house(
         static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HOUSE),
-                                      IMAGE_ICON, width, width, LR_DEFAULTCOLOR));
-    DrawIconEx(drawing, 0, wg::Scaled(wg::ListCellMargin, dpi), house, width, width, 0, nullptr,
-               DI_NORMAL);
-    DestroyIcon(house);
-    SelectObject(drawing, before);
-    DeleteDC(drawing);
-    ImageList_Add(images, picture, nullptr);
-    DeleteObject(picture);
+                                      IMAGE_ICON, width, width, LR_DEFAULTCOLOR)));
+    {
+        const TSelected selected(drawing.get(), picture.get());
+        DrawIconEx(drawing.get(), 0, wg::Scaled(wg::ListCellMargin, dpi), house.get(), width, width,
+                   0, nullptr, DI_NORMAL);
+    }
+    ImageList_Add(images.get(), picture.get(), nullptr);
     return images;
 }
 
-std::optional<wg::TListKey> ListKey(WPARAM key) {
+wg::TKey Key(WPARAM key) {
     switch (key) {
     case VK_UP:
-        return wg::TListKey::Up;
+        return wg::TKey::Up;
     case VK_DOWN:
-        return wg::TListKey::Down;
+        return wg::TKey::Down;
     case VK_PRIOR:
-        return wg::TListKey::PageUp;
+        return wg::TKey::PageUp;
     case VK_NEXT:
-        return wg::TListKey::PageDown;
+        return wg::TKey::PageDown;
     case VK_HOME:
-        return wg::TListKey::Home;
+        return wg::TKey::Home;
     case VK_END:
-        return wg::TListKey::End;
+        return wg::TKey::End;
+    case VK_RETURN:
+        return wg::TKey::Enter;
+    case VK_INSERT:
+        return wg::TKey::Insert;
+    case 'C':
+        return wg::TKey::C;
     default:
-        return std::nullopt;
+        return wg::TKey::Other;
     }
 }
 
-bool ModifierHeld() {
-    return (GetKeyState(VK_SHIFT) | GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU)) < 0;
+unsigned HeldModifiers() {
+    const auto held = [](int key) {
+        return GetKeyState(key) < 0;
+    };
+    return (held(VK_SHIFT) ? wg::ShiftModifier : 0U) |
+           (held(VK_CONTROL) ? wg::ControlModifier : 0U) |
+           (held(VK_MENU) || held(VK_LWIN) || held(VK_RWIN) ? wg::AltModifier : 0U);
+}
+
+std::optional<wg::TMouseButton> PressedButton(UINT message) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        return wg::TMouseButton::Left;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        return wg::TMouseButton::Right;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        return wg::TMouseButton::Middle;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -74,24 +103,26 @@ THostList::THostList(HWND parent, int id, const wg::TEntryList& entries,
                      std::function<void()> openRequested)
     : Entries(entries)
     , OpenRequested(std::move(openRequested)) {
+    // The header's buttons start a drag that swaps the columns; a click on one sorts nothing.
     List = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA |
-                               LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
+                               LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                            0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            GetModuleHandleW(nullptr), nullptr);
     // The grid is drawn here, dotted: the list's own lines are solid.
     ListView_SetExtendedListViewStyle(List, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP |
                                                 LVS_EX_DOUBLEBUFFER);
-    const auto addColumn = [this](int column, const wchar_t* title) {
+    const auto addColumn = [this](int column, const wg::TText& title) {
+        const std::wstring text = Wide(title.Source);
         LVCOLUMNW format{};
         format.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
         format.fmt = LVCFMT_LEFT;
         format.cx = wg::HostWidthAtStart;
-        format.pszText = const_cast<wchar_t*>(title);
+        format.pszText = const_cast<wchar_t*>(text.c_str());
         ListView_InsertColumn(List, column, &format);
     };
-    addColumn(wg::TEntryList::HostColumn, L"Host");
-    addColumn(wg::TEntryList::VersionColumn, L"Version");
+    addColumn(wg::TEntryList::HostColumn, wg::Texts::HostTitle);
+    addColumn(wg::TEntryList::VersionColumn, wg::Texts::VersionTitle);
     SetWindowSubclass(List, &THostList::ListProcedure, SubclassId,
                       reinterpret_cast<DWORD_PTR>(this));
     SetWindowSubclass(ListView_GetHeader(List), &THostList::HeaderProcedure, SubclassId,
@@ -101,21 +132,16 @@ THostList::THostList(HWND parent, int id, const wg::TEntryList& entries,
 THostList::~THostList() {
     RemoveWindowSubclass(ListView_GetHeader(List), &THostList::HeaderProcedure, SubclassId);
     RemoveWindowSubclass(List, &THostList::ListProcedure, SubclassId);
-    if (Images)
-        ImageList_Destroy(Images);
 }
 
 void THostList::Scale(int dpi, HFONT font) {
     Dpi = dpi;
     SendMessageW(List, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    HIMAGELIST old = Images;
-    Images = RowPictures(dpi);
-    ListView_SetImageList(List, Images, LVSIL_SMALL);
-    if (old)
-        ImageList_Destroy(old);
-    const int cellMargins = wg::Scaled(4 + 2 + 4 + 6, dpi);
-    WidestAddress = ListView_GetStringWidth(List, const_cast<wchar_t*>(L"255.255.255.255")) +
-                    wg::Scaled(wg::ListPictureSize, dpi) + cellMargins;
+    TScopedImageList old = std::exchange(Images, RowPictures(dpi));
+    ListView_SetImageList(List, Images.get(), LVSIL_SMALL);
+    const std::wstring widest = Wide(wg::WidestAddress);
+    WidestAddress = wg::HostCellWidth(ListView_GetStringWidth(List, widest.c_str()), dpi,
+                                      wg::Scaled(ListTextPadding, dpi));
     const int host = ListView_GetColumnWidth(List, wg::TEntryList::HostColumn);
     ListView_SetColumnWidth(
         List, wg::TEntryList::HostColumn,
@@ -128,22 +154,30 @@ void THostList::Place(const wg::TRect& at) {
 }
 
 void THostList::Emptied() {
-    Selected = -1;
+    Controller.Emptied();
+    Shown = wg::TListController::NoRow;
+    Selecting = true;
     ListView_SetItemCountEx(List, 0, 0);
+    Selecting = false;
     FitVersionColumn();
+    // The focus frame comes back with no row selected.
+    InvalidateRect(List, nullptr, FALSE);
 }
 
 void THostList::Grew() {
+    Controller.Appended(static_cast<int>(Entries.Size()));
     // Neither scrolls nor repaints rows that did not change.
+    Selecting = true;
     ListView_SetItemCountEx(List, static_cast<int>(Entries.Size()),
                             LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    Selecting = false;
     FitVersionColumn();
 }
 
 std::optional<wg::TDiscoveryEntry> THostList::FirstSelected() const {
-    if (Selected < 0)
+    if (Controller.SelectedCount() == 0)
         return std::nullopt;
-    return Entries.Entry(static_cast<std::size_t>(Selected));
+    return Entries.Entry(static_cast<std::size_t>(Controller.Selected()));
 }
 
 LRESULT THostList::Notified(const NMHDR& header) {
@@ -163,12 +197,24 @@ LRESULT THostList::Notified(const NMHDR& header) {
     case LVN_ODFINDITEMW:
         // Typed characters find nothing.
         return -1;
+    case LVN_ITEMCHANGED: {
+        // A screen reader's or UI Automation's selection; the list's own come back here too.
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if (Selecting || !(change.uChanged & LVIF_STATE))
+            return 0;
+        const auto selected = static_cast<int>(ListView_GetNextItem(List, -1, LVNI_SELECTED));
+        Shown = selected;
+        Carry(Controller.SelectedFromOutside(selected));
+        return 0;
+    }
     case NM_CUSTOMDRAW: {
         const NMCUSTOMDRAW& draw = reinterpret_cast<const NMCUSTOMDRAW&>(header);
         if (draw.dwDrawStage == CDDS_PREPAINT)
             return CDRF_NOTIFYPOSTPAINT;
-        if (draw.dwDrawStage == CDDS_POSTPAINT)
+        if (draw.dwDrawStage == CDDS_POSTPAINT) {
             PaintGrid(draw.hdc);
+            PaintFocusFrame(draw.hdc);
+        }
         return CDRF_DODEFAULT;
     }
     default:
@@ -184,6 +230,14 @@ LRESULT CALLBACK THostList::ListProcedure(HWND window, UINT message, WPARAM wPar
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
+int THostList::RowAt(LPARAM position) const {
+    LVHITTESTINFO hit{};
+    hit.pt = {GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+    if (ListView_HitTest(List, &hit) >= 0 && (hit.flags & LVHT_ONITEM))
+        return hit.iItem;
+    return wg::TListController::NoRow;
+}
+
 std::optional<LRESULT> THostList::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_GETDLGCODE: {
@@ -195,33 +249,29 @@ std::optional<LRESULT> THostList::Handle(UINT message, WPARAM wParam, LPARAM lPa
         return code;
     }
     case WM_KEYDOWN:
-        if (wParam == VK_RETURN && !ModifierHeld())
-            OpenRequested();
-        else if (!ModifierHeld())
-            MoveSelection(wParam);
-        // Left, Right, typed characters and Ctrl+A do nothing.
+        Carry(Controller.KeyPressed(Key(wParam), HeldModifiers(), ListView_GetCountPerPage(List)));
         return 0;
     case WM_CHAR:
         return 0;
-    case WM_LBUTTONDOWN: {
-        SetFocus(List);
-        LVHITTESTINFO hit{};
-        hit.pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (ListView_HitTest(List, &hit) >= 0 && (hit.flags & LVHT_ONITEM))
-            SelectRow(hit.iItem);
-        return 0;
-    }
-    case WM_LBUTTONDBLCLK:
-        OpenRequested();
-        return 0;
+    case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
         SetFocus(List);
+        Carry(Controller.Pressed(*PressedButton(message), RowAt(lParam)));
         return 0;
-    case WM_RBUTTONUP:
+    case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
+        Carry(Controller.DoubleClicked(*PressedButton(message), RowAt(lParam)));
         return 0;
+    case WM_RBUTTONUP:
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        const LRESULT result = DefSubclassProc(List, message, wParam, lParam);
+        FocusChanged(message == WM_SETFOCUS);
+        return result;
+    }
     case WM_SIZE: {
         const LRESULT result = DefSubclassProc(List, message, wParam, lParam);
         FitVersionColumn();
@@ -236,6 +286,27 @@ std::optional<LRESULT> THostList::Handle(UINT message, WPARAM wParam, LPARAM lPa
     default:
         return std::nullopt;
     }
+}
+
+void THostList::Carry(const wg::TListAction& action) {
+    switch (action.Kind) {
+    case wg::TListAction::Select:
+        SelectRow(action.Row);
+        break;
+    case wg::TListAction::Open:
+        OpenRequested();
+        break;
+    case wg::TListAction::Copy:
+        CopyToClipboard(List, Entries.Entry(static_cast<std::size_t>(action.Row)).Host);
+        break;
+    case wg::TListAction::Nothing:
+        break;
+    }
+}
+
+void THostList::FocusChanged(bool focused) {
+    Controller.FocusChanged(focused);
+    InvalidateRect(List, nullptr, FALSE);
 }
 
 // The header is as high as the list says, whatever its font asks for: the list lays its rows out
@@ -281,23 +352,18 @@ std::optional<LRESULT> THostList::HeaderNotified(const NMHEADERW& header) {
     }
 }
 
-void THostList::MoveSelection(WPARAM key) {
-    const std::optional<wg::TListKey> listKey = ListKey(key);
-    if (!listKey)
-        return;
-    const std::optional<int> target = wg::KeyTarget(
-        *listKey, Selected, static_cast<int>(Entries.Size()), ListView_GetCountPerPage(List));
-    if (target)
-        SelectRow(*target);
-}
-
 void THostList::SelectRow(int row) {
-    if (Selected >= 0 && Selected != row)
-        ListView_SetItemState(List, Selected, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    Selected = row;
+    const bool frameWent = Shown == wg::TListController::NoRow;
+    Selecting = true;
+    if (Shown != wg::TListController::NoRow && Shown != row)
+        ListView_SetItemState(List, Shown, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    Shown = row;
     ListView_SetItemState(List, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_SetSelectionMark(List, row);
     ListView_EnsureVisible(List, row, FALSE);
+    Selecting = false;
+    if (frameWent)
+        InvalidateRect(List, nullptr, FALSE);
 }
 
 void THostList::FitVersionColumn() {
@@ -309,39 +375,52 @@ void THostList::FitVersionColumn() {
         ListView_SetColumnWidth(List, wg::TEntryList::VersionColumn, version);
 }
 
+RECT THostList::RowsArea() const {
+    RECT area{};
+    GetClientRect(List, &area);
+    RECT header{};
+    GetWindowRect(ListView_GetHeader(List), &header);
+    MapWindowPoints(nullptr, List, reinterpret_cast<POINT*>(&header), 2);
+    area.top = header.bottom;
+    return area;
+}
+
 // Dotted lines along the bottom of every row, and down the boundary between the two columns
 // through the whole list, empty area included; none at the right edge.
 void THostList::PaintGrid(HDC canvas) const {
-    RECT client{};
-    GetClientRect(List, &client);
-    HWND header = ListView_GetHeader(List);
-    RECT headerBox{};
-    GetWindowRect(header, &headerBox);
-    MapWindowPoints(nullptr, List, reinterpret_cast<POINT*>(&headerBox), 2);
-    // Rows continue below the last one, as far down as the list goes.
-    int rowTop = headerBox.bottom;
-    int rowHeight = wg::Scaled(wg::ListRowHeight, Dpi);
+    const RECT area = RowsArea();
+    const LOGBRUSH colour{BS_SOLID, GetSysColor(COLOR_BTNSHADOW), 0};
+    const TScopedPen dots(ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &colour, 0, nullptr));
+    const TSelected pen(canvas, dots.get());
+    const int rows = ListView_GetItemCount(List);
     RECT row{};
-    if (ListView_GetItemCount(List) > 0 &&
-        ListView_GetItemRect(List, ListView_GetTopIndex(List), &row, LVIR_BOUNDS)) {
-        rowTop = row.top;
-        rowHeight = row.bottom - row.top;
+    if (rows > 0 && ListView_GetItemRect(List, ListView_GetTopIndex(List), &row, LVIR_BOUNDS)) {
+        const int height = row.bottom - row.top;
+        const int shownBelowTop = rows - ListView_GetTopIndex(List);
+        const int last = std::min<LONG>(area.bottom, row.top + shownBelowTop * height);
+        for (int bottom = row.top + height - 1; bottom < last; bottom += height) {
+            MoveToEx(canvas, area.left, bottom, nullptr);
+            LineTo(canvas, area.right, bottom);
+        }
     }
     int order[2] = {wg::TEntryList::HostColumn, wg::TEntryList::VersionColumn};
     ListView_GetColumnOrderArray(List, 2, order);
     RECT leftmost{};
+    HWND header = ListView_GetHeader(List);
     Header_GetItemRect(header, order[0], &leftmost);
     MapWindowPoints(header, List, reinterpret_cast<POINT*>(&leftmost), 2);
+    MoveToEx(canvas, leftmost.right - 1, area.top, nullptr);
+    LineTo(canvas, leftmost.right - 1, area.bottom);
+}
 
-    const LOGBRUSH colour{BS_SOLID, GetSysColor(COLOR_BTNSHADOW), 0};
-    HPEN dots = ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &colour, 0, nullptr);
-    HGDIOBJ before = SelectObject(canvas, dots);
-    for (int bottom = rowTop + rowHeight - 1; bottom < client.bottom; bottom += rowHeight) {
-        MoveToEx(canvas, client.left, bottom, nullptr);
-        LineTo(canvas, client.right, bottom);
+// With the focus and no row selected, nothing else would show where the focus is.
+void THostList::PaintFocusFrame(HDC canvas) const {
+    if (!Controller.ShowsFocusFrame())
+        return;
+    RECT frame = RowsArea();
+    HBRUSH highlight = GetSysColorBrush(COLOR_HIGHLIGHT);
+    for (int ring = 0; ring < wg::Scaled(FocusFrameWidth, Dpi); ++ring) {
+        FrameRect(canvas, &frame, highlight);
+        InflateRect(&frame, -1, -1);
     }
-    MoveToEx(canvas, leftmost.right - 1, headerBox.bottom, nullptr);
-    LineTo(canvas, leftmost.right - 1, client.bottom);
-    SelectObject(canvas, before);
-    DeleteObject(dots);
 }

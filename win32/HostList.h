@@ -4,6 +4,8 @@
 
 #include "EntryList.h"
 #include "Layout.h"
+#include "ListController.h"
+#include "Scoped.h"
 #include "Win32.h"
 
 #include <functional>
@@ -11,7 +13,8 @@
 
 // The flat two-column list of found devices, the system's list control in virtual mode over the
 // window's entry list: one selected row at most, which is also the focused row; the "Version"
-// column always fills the width the "Host" column leaves.
+// column always fills the width the "Host" column leaves. What a key or a click does, the rules'
+// controller decides.
 class THostList {
 public:
     THostList(HWND parent, int id, const wg::TEntryList& entries,
@@ -30,10 +33,11 @@ public:
     void Emptied();
     void Grew();
 
-    int SelectedCount() const { return Selected >= 0 ? 1 : 0; }
+    int SelectedCount() const { return Controller.SelectedCount(); }
     std::optional<wg::TDiscoveryEntry> FirstSelected() const;
 
-    // The parent's WM_NOTIFY from the list: the cells' texts and pictures.
+    // The parent's WM_NOTIFY from the list: the cells' texts and pictures, the list's drawing
+    // and a selection made from outside.
     LRESULT Notified(const NMHDR& header);
 
 private:
@@ -43,19 +47,27 @@ private:
                                             UINT_PTR, DWORD_PTR self);
     std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> HeaderNotified(const NMHEADERW& header);
-    void MoveSelection(WPARAM key);
+    int RowAt(LPARAM position) const;
+    void Carry(const wg::TListAction& action);
     // Selects and focuses the row and scrolls it into view; only the old and the new row change,
     // so a key costs the same at a million rows as at ten.
     void SelectRow(int row);
+    void FocusChanged(bool focused);
     void FitVersionColumn();
     void PaintGrid(HDC canvas) const;
+    void PaintFocusFrame(HDC canvas) const;
+    RECT RowsArea() const;
 
     HWND List = nullptr;
     const wg::TEntryList& Entries;
     std::function<void()> OpenRequested;
-    HIMAGELIST Images = nullptr;
+    wg::TListController Controller;
+    TScopedImageList Images;
     int Dpi = wg::DesignDpi;
-    int Selected = -1;
+    // The row the control shows selected, as the controller last asked.
+    int Shown = wg::TListController::NoRow;
+    // While the list carries out a selection of its own, its notifications are no news.
+    bool Selecting = false;
     // "Host" is never narrower: no IPv4 address is cut, whatever font the desktop gives.
     int WidestAddress = 0;
     // The text a cell handed to the list, kept until the list has drawn it.

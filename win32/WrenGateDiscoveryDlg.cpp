@@ -21,39 +21,22 @@ constexpr UINT_PTR DeliveryTimer = 1;
 constexpr UINT_PTR CountTimer = 2;
 constexpr int ButtonPictureSize = 16;
 
-HFONT MessageFont(int dpi) {
+TScopedFont MessageFont(int dpi) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
                                static_cast<UINT>(dpi));
-    return CreateFontIndirectW(&metrics.lfMessageFont);
+    return TScopedFont(CreateFontIndirectW(&metrics.lfMessageFont));
 }
 
-void RegisterWindowClass() {
-    static const ATOM registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.style = CS_HREDRAW | CS_VREDRAW;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = WindowClass;
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.hIcon =
-            static_cast<HICON>(LoadImageW(windowClass.hInstance, MAKEINTRESOURCEW(IDI_PROGRAM),
-                                          IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-        windowClass.hIconSm = static_cast<HICON>(LoadImageW(
-            windowClass.hInstance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
-            GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-        windowClass.lpfnWndProc = DefWindowProcW;
-        return RegisterClassExW(&windowClass);
-    }();
-    if (!registered)
-        throw std::runtime_error("The window class cannot be registered.");
+UINT TimerWait(std::chrono::milliseconds wait) {
+    return static_cast<UINT>(std::max<long long>(USER_TIMER_MINIMUM, wait.count()));
 }
 
 } // namespace
 
-TWrenGateDiscoveryDialog::TWrenGateDiscoveryDialog() {
+TWrenGateDiscoveryDialog::TWrenGateDiscoveryDialog()
+    : Announcer(wg::CountText(0, false)) {
     CreateComponents();
     UDPServer->Open();
     FormCreate();
@@ -63,73 +46,100 @@ TWrenGateDiscoveryDialog::~TWrenGateDiscoveryDialog() {
     // The listener stops before the list it feeds is destroyed.
     if (UDPServer)
         UDPServer->Close();
-    if (IsWindow(Window)) {
-        SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
-        DestroyWindow(Window);
-    }
-    for (HICON picture : ButtonPictures)
-        if (picture)
-            DestroyIcon(picture);
-    if (Font)
-        DeleteObject(Font);
 }
 
 void TWrenGateDiscoveryDialog::CreateComponents() {
-    RegisterWindowClass();
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = WindowClass;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    // Shared icons, which the system frees.
+    windowClass.hIcon =
+        static_cast<HICON>(LoadImageW(windowClass.hInstance, MAKEINTRESOURCEW(IDI_PROGRAM),
+                                      IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    windowClass.hIconSm = static_cast<HICON>(
+        LoadImageW(windowClass.hInstance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
+                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    windowClass.lpfnWndProc = &WindowProcedure;
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        throw std::runtime_error("The window class cannot be registered.");
+
     // Minimize and Close with the window menu, a frame that resizes, no Maximize.
     constexpr DWORD style =
         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    // WS_EX_CONTROLPARENT: Tab and the accelerators move through the controls as in a dialog.
-    Window = CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass, Wide(wg::ApplicationTitle).c_str(),
-                             style, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
+    // WS_EX_CONTROLPARENT: the accelerators move through the controls as in a dialog. The window
+    // is ours from WM_NCCREATE on, where it takes this object.
+    CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass, Wide(wg::ApplicationTitle).c_str(), style,
+                    CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
+                    this);
     if (!Window)
         throw std::runtime_error("The window cannot be created.");
-    SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
 
-    const auto button = [this](const wchar_t* caption, int id) {
-        return CreateWindowExW(0, WC_BUTTONW, caption,
-                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
-                               Window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+    const auto child = [this](wg::TControl control, const wchar_t* kind, DWORD kindStyle) {
+        const wg::TControlDescription& described = wg::Describe(control);
+        return CreateWindowExW(0, kind, Wide(described.Caption.Source).c_str(),
+                               WS_CHILD | WS_VISIBLE | kindStyle, 0, 0, 0, 0, Window.get(),
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(described.Id)),
                                GetModuleHandleW(nullptr), nullptr);
     };
-    // Created in the tab order: Open in browser, Cancel, the list, Refresh.
-    btnOK = button(L"&Open in browser..", IDC_OPEN);
-    btnCancel = button(L"&Cancel", IDC_CANCEL);
-    VTS = std::make_unique<THostList>(Window, IDC_HOSTLIST, EntryList,
+    // BS_NOTIFY: a button tells when it gets the focus, and then is the one Enter presses.
+    constexpr DWORD button = WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
+    // Made in the order they are seen, which is the order screen readers list them in; Tab
+    // follows the window's own order.
+    VTS = std::make_unique<THostList>(Window.get(), wg::Describe(wg::TControl::VTS).Id, EntryList,
                                       [this] { Guarded([this] { actConnectExecute(); }); });
-    btnRefresh = button(L"&Refresh", IDC_REFRESH);
+    btnRefresh = child(wg::TControl::btnRefresh, WC_BUTTONW, button);
+    CountText = child(wg::TControl::CountText, WC_STATICW,
+                      SS_LEFT | SS_CENTERIMAGE | SS_ENDELLIPSIS | SS_NOPREFIX);
+    btnOK = child(wg::TControl::btnOK, WC_BUTTONW, button);
+    btnCancel = child(wg::TControl::btnCancel, WC_BUTTONW, button);
     VTSAccessible = std::make_unique<TAccessibleText>(VTS->Handle());
-    VTSAccessible->SetName("Devices");
+    VTSAccessible->SetName(wg::Describe(wg::TControl::VTS).Caption.Source);
+    CountAccessible = std::make_unique<TAccessibleText>(CountText);
+    CountAccessible->MakeLiveRegion();
     LastFocus = VTS->Handle();
 
     UDPServer = std::make_unique<wg::TReplyDelivery>(
-        [window = Window] { PostMessageW(window, WM_REPLIES_WAITING, 0, 0); },
+        [window = Window.get()] { PostMessageW(window, WM_REPLIES_WAITING, 0, 0); },
         wg::TEntryList::DefaultCapacity);
 
-    Scale(static_cast<int>(GetDpiForWindow(Window)));
+    Scale(static_cast<int>(GetDpiForWindow(Window.get())));
+}
+
+HWND TWrenGateDiscoveryDialog::ControlWindow(wg::TControl control) const {
+    switch (control) {
+    case wg::TControl::VTS:
+        return VTS->Handle();
+    case wg::TControl::btnRefresh:
+        return btnRefresh;
+    case wg::TControl::btnOK:
+        return btnOK;
+    case wg::TControl::btnCancel:
+        return btnCancel;
+    case wg::TControl::CountText:
+        return CountText;
+    }
+    return nullptr;
 }
 
 void TWrenGateDiscoveryDialog::Scale(int dpi) {
     Dpi = dpi;
-    HFONT old = Font;
-    Font = MessageFont(dpi);
-    for (HWND control : {btnOK, btnCancel, btnRefresh})
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
-    VTS->Scale(dpi, Font);
-    if (old)
-        DeleteObject(old);
+    TScopedFont old = std::exchange(Font, MessageFont(dpi));
+    for (HWND control : {btnOK, btnCancel, btnRefresh, CountText})
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font.get()), TRUE);
+    VTS->Scale(dpi, Font.get());
     const int size = wg::Scaled(ButtonPictureSize, dpi);
-    int slot = 0;
+    std::size_t slot = 0;
     for (auto [control, picture] : {std::pair{btnRefresh, IDI_REFRESH}, {btnOK, IDI_GLOBE}}) {
-        HICON& held = ButtonPictures[slot++];
-        HICON before = held;
-        held = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(picture),
-                                             IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-        SendMessageW(control, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(held));
-        if (before)
-            DestroyIcon(before);
+        TScopedIcon shown(
+            static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(picture),
+                                          IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+        SendMessageW(control, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(shown.get()));
+        // The button shows the new picture before the old one goes.
+        ButtonPictures[slot++] = std::move(shown);
     }
 }
 
@@ -138,21 +148,21 @@ void TWrenGateDiscoveryDialog::Show() {
                           wg::Scaled(wg::OuterSizeAtStart.Height, Dpi)};
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(Window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    GetMonitorInfoW(MonitorFromWindow(Window.get(), MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT& screen = monitor.rcMonitor;
     const wg::TPoint place = wg::CentredOn(
         {screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top}, outer);
-    SetWindowPos(Window, nullptr, place.X, place.Y, outer.Width, outer.Height,
+    SetWindowPos(Window.get(), nullptr, place.X, place.Y, outer.Width, outer.Height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(Window, SW_SHOWNORMAL);
-    UpdateWindow(Window);
+    ShowWindow(Window.get(), SW_SHOWNORMAL);
+    UpdateWindow(Window.get());
 }
 
 template <typename THandler> void TWrenGateDiscoveryDialog::Guarded(THandler handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        ShowErrorBox(Window, error);
+        ShowErrorBox(Window.get(), error);
     }
 }
 
@@ -163,47 +173,47 @@ void TWrenGateDiscoveryDialog::FormCreate() {
 void TWrenGateDiscoveryDialog::StartSearch() {
     EntryList.Clear();
     VTS->Emptied();
-    KillTimer(Window, CountTimer);
-    SayCount();
+    CountChanged(true);
     UDPServer->SendRequest();
 }
 
-void TWrenGateDiscoveryDialog::EntrySink(std::span<const wg::TDeviceReply> replies) {
-    if (EntryList.Append(replies) == 0)
-        return;
+void TWrenGateDiscoveryDialog::EntrySink(std::span<const wg::TDeviceReply> replies,
+                                         bool answersLost) {
+    if (answersLost)
+        EntryList.MarkAnswersLost();
+    EntryList.Append(replies);
     VTS->Grew();
-    const auto now = wg::TCountAnnouncementSchedule::TClock::now();
-    const auto wait =
-        std::chrono::ceil<std::chrono::milliseconds>(CountSchedule.Grew(now) - now).count();
-    SetTimer(Window, CountTimer, static_cast<UINT>(std::max<long long>(USER_TIMER_MINIMUM, wait)),
-             nullptr);
+    CountChanged(false);
 }
 
-void TWrenGateDiscoveryDialog::SayCount() {
-    CountSchedule.Said();
-    VTSAccessible->Announce(wg::CountText(EntryList.Size(), EntryList.AnswersLost()));
+void TWrenGateDiscoveryDialog::TakeAgainIn(std::chrono::milliseconds wait) {
+    SetTimer(Window.get(), DeliveryTimer, TimerWait(wait), nullptr);
 }
 
-void TWrenGateDiscoveryDialog::DeliverPending() {
-    KillTimer(Window, DeliveryTimer);
-    wg::TReplyDelivery::TTaken taken = UDPServer->Take();
-    if (taken.TakeAgainIn) {
-        SetTimer(
-            Window, DeliveryTimer,
-            static_cast<UINT>(std::max<long long>(USER_TIMER_MINIMUM, taken.TakeAgainIn->count())),
-            nullptr);
+// The count shows at once; a screen reader hears it when the rules say.
+void TWrenGateDiscoveryDialog::CountChanged(bool emptied) {
+    const std::string text = wg::CountText(EntryList.Size(), EntryList.AnswersLost());
+    SetWindowTextW(CountText, Wide(text).c_str());
+    if (emptied) {
+        KillTimer(Window.get(), CountTimer);
+        Say(Announcer.Emptied(text));
         return;
     }
-    if (taken.Replies.empty())
+    const auto now = wg::TCountAnnouncer::TClock::now();
+    const auto due = Announcer.Grew(now, text);
+    SetTimer(Window.get(), CountTimer,
+             TimerWait(std::chrono::ceil<std::chrono::milliseconds>(due - now)), nullptr);
+}
+
+void TWrenGateDiscoveryDialog::Say(const std::optional<std::string>& text) {
+    if (!text)
         return;
-    if (taken.AnswersLost)
-        EntryList.MarkAnswersLost();
-    EntrySink(taken.Replies);
-    UDPServer->Shown();
+    VTSAccessible->SetDescription(*text);
+    CountAccessible->SayLive(*text);
 }
 
 void TWrenGateDiscoveryDialog::UpdateCommandStates() {
-    if (!wg::IdleUpdateRuns(IsWindowVisible(Window), IsWindowEnabled(Window), false))
+    if (!wg::IdleUpdateRuns(IsWindowVisible(Window.get()), IsWindowEnabled(Window.get()), false))
         return;
     SetConnectEnabled(wg::ConnectEnabled(VTS->SelectedCount()));
 }
@@ -212,11 +222,38 @@ void TWrenGateDiscoveryDialog::SetConnectEnabled(bool enabled) {
     if (enabled == actConnectEnabled)
         return;
     actConnectEnabled = enabled;
-    // A disabled button cannot keep the focus; it goes to the list, where the new rows come,
-    // never on to a button that ends the program.
+    // A disabled button cannot keep the focus.
     if (!enabled && GetFocus() == btnOK)
-        SetFocus(VTS->Handle());
+        SetFocus(ControlWindow(wg::FocusAfterDisabling));
     EnableWindow(btnOK, enabled);
+}
+
+bool TWrenGateDiscoveryDialog::TabKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || GetKeyState(VK_CONTROL) < 0 ||
+        GetKeyState(VK_MENU) < 0 ||
+        (message.hwnd != Window.get() && !IsChild(Window.get(), message.hwnd)))
+        return false;
+    HWND focus = GetFocus();
+    const std::optional<wg::TControl> from =
+        focus ? wg::ControlWithId(GetDlgCtrlID(focus)) : std::nullopt;
+    const std::optional<wg::TControl> to =
+        wg::NextInTabOrder(from, GetKeyState(VK_SHIFT) < 0, [this](wg::TControl control) {
+            HWND window = ControlWindow(control);
+            return IsWindowEnabled(window) && IsWindowVisible(window);
+        });
+    // Moved by the keyboard: the focus shows from now on, as after Tab in a dialog.
+    SendMessageW(Window.get(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    if (to)
+        SetFocus(ControlWindow(*to));
+    return true;
+}
+
+void TWrenGateDiscoveryDialog::MarkFocusedButton(HWND focused) const {
+    for (HWND button : {btnRefresh, btnOK, btnCancel}) {
+        const DWORD style = button == focused ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        if ((GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) != style)
+            SendMessageW(button, BM_SETSTYLE, style, TRUE);
+    }
 }
 
 void TWrenGateDiscoveryDialog::actRefreshExecute() {
@@ -228,53 +265,76 @@ void TWrenGateDiscoveryDialog::actConnectExecute() {
     if (!selected)
         return;
     const std::wstring address = Wide(wg::BrowserAddress(selected->Host));
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(Window, L"open", address.c_str(), L"", L"", SW_SHOWNORMAL));
-    if (static_cast<UINT_PTR>(result) <= 32)
-        ShowOpenFailedBox(Window);
+    const auto result = reinterpret_cast<std::uintptr_t>(
+        ShellExecuteW(Window.get(), L"open", address.c_str(), L"", L"", SW_SHOWNORMAL));
+    if (wg::HandOffFailed(result))
+        ShowOpenFailedBox(Window.get());
 }
 
 void TWrenGateDiscoveryDialog::btnCancelClick() {
-    DestroyWindow(Window);
+    DestroyWindow(Window.get());
 }
 
 void TWrenGateDiscoveryDialog::PlaceControls() {
     RECT client{};
-    GetClientRect(Window, &client);
+    GetClientRect(Window.get(), &client);
     const wg::TControlPlaces places = wg::PlaceControls({client.right, client.bottom}, Dpi);
     const auto place = [](HWND control, const wg::TRect& at) {
         MoveWindow(control, at.X, at.Y, at.Width, at.Height, TRUE);
     };
     VTS->Place(places.VTS);
     place(btnRefresh, places.btnRefresh);
+    place(CountText, places.CountText);
     place(btnOK, places.btnOK);
     place(btnCancel, places.btnCancel);
 }
 
 LRESULT CALLBACK TWrenGateDiscoveryDialog::WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                                            LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<TWrenGateDiscoveryDialog*>(
+            reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->Window.reset(window);
+    }
     auto* self =
         reinterpret_cast<TWrenGateDiscoveryDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self)
         return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // Gone: nothing is left to destroy, and no message reaches the object any more.
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        (void)self->Window.release();
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
     return self->Handle(message, wParam, lParam);
 }
 
 LRESULT TWrenGateDiscoveryDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = Window.get();
+    // While the window is being made, its controls are not there yet.
+    if (!UDPServer)
+        return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
     case WM_COMMAND:
         // Only the buttons' own clicks: Enter and Esc come as IDOK and IDCANCEL, and press nothing.
-        if (HIWORD(wParam) == BN_CLICKED) {
-            switch (LOWORD(wParam)) {
-            case IDC_REFRESH:
+        if (HIWORD(wParam) == BN_SETFOCUS || HIWORD(wParam) == BN_KILLFOCUS) {
+            MarkFocusedButton(HIWORD(wParam) == BN_SETFOCUS ? reinterpret_cast<HWND>(lParam)
+                                                            : nullptr);
+            return 0;
+        }
+        // With BS_NOTIFY a button's second click of two quick ones comes as a double-click.
+        if (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == BN_DOUBLECLICKED) {
+            switch (wg::ControlWithId(LOWORD(wParam)).value_or(wg::TControl::CountText)) {
+            case wg::TControl::btnRefresh:
                 Guarded([this] { actRefreshExecute(); });
                 return 0;
-            case IDC_OPEN:
+            case wg::TControl::btnOK:
                 // The command checks again that it may run.
                 if (actConnectEnabled)
                     Guarded([this] { actConnectExecute(); });
                 return 0;
-            case IDC_CANCEL:
+            case wg::TControl::btnCancel:
                 btnCancelClick();
                 return 0;
             default:
@@ -284,27 +344,37 @@ LRESULT TWrenGateDiscoveryDialog::Handle(UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header->hwndFrom == VTS->Handle())
-            return VTS->Notified(*header);
-        return 0;
+        if (header->hwndFrom != VTS->Handle())
+            return 0;
+        if (header->code == NM_SETFOCUS) {
+            if (const std::optional<std::string> description = Announcer.ListFocused(
+                    VTS->SelectedCount() > 0,
+                    wg::CountText(EntryList.Size(), EntryList.AnswersLost()))) {
+                VTSAccessible->SetDescription(*description);
+                if (!Announcer.Due())
+                    KillTimer(window, CountTimer);
+            }
+            return 0;
+        }
+        return VTS->Notified(*header);
     }
     case WM_REPLIES_WAITING:
-        DeliverPending();
+        KillTimer(window, DeliveryTimer);
+        UDPServer->Deliver(*this);
         return 0;
     case WM_TIMER:
+        KillTimer(window, wParam);
         if (wParam == DeliveryTimer)
-            DeliverPending();
-        else if (wParam == CountTimer) {
-            KillTimer(Window, CountTimer);
-            SayCount();
-        }
+            UDPServer->Deliver(*this);
+        else if (wParam == CountTimer)
+            Say(Announcer.DueNow());
         return 0;
     case WM_SIZE:
         PlaceControls();
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
-            if (HWND focus = GetFocus(); focus && IsChild(Window, focus))
+            if (HWND focus = GetFocus(); focus && IsChild(window, focus))
                 LastFocus = focus;
         } else if (!HIWORD(wParam)) {
             SetFocus(IsWindowEnabled(LastFocus) ? LastFocus : VTS->Handle());
@@ -319,7 +389,7 @@ LRESULT TWrenGateDiscoveryDialog::Handle(UINT message, WPARAM wParam, LPARAM lPa
     case WM_DPICHANGED: {
         Scale(HIWORD(wParam));
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(Window, nullptr, suggested->left, suggested->top,
+        SetWindowPos(window, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
@@ -334,15 +404,18 @@ LRESULT TWrenGateDiscoveryDialog::Handle(UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         break;
     case WM_CLOSE:
-        DestroyWindow(Window);
+        DestroyWindow(window);
         return 0;
     case WM_DESTROY:
-        // The listener stops first; nothing it still queued is delivered.
+        // The listener stops first; nothing it still queued is delivered. The controls'
+        // annotations go while the controls are there.
         UDPServer->Close();
+        CountAccessible.reset();
+        VTSAccessible.reset();
         PostQuitMessage(0);
         return 0;
     default:
         break;
     }
-    return DefWindowProcW(Window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }

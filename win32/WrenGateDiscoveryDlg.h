@@ -3,30 +3,37 @@
 #pragma once
 
 #include "AccessibleText.h"
-#include "CountAnnouncementSchedule.h"
+#include "Controls.h"
+#include "CountAnnouncer.h"
 #include "EntryList.h"
 #include "HostList.h"
 #include "ReplyDelivery.h"
+#include "Scoped.h"
 #include "Win32.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 
 // The main window: finds devices, lists them, and opens the chosen one in the browser.
-class TWrenGateDiscoveryDialog {
+class TWrenGateDiscoveryDialog : private wg::TDeliveryTarget {
 public:
-    // Opens the discovery socket and sends the first request; throws when the socket cannot open.
+    // Opens the discovery socket and sends the first request; throws when the socket cannot open,
+    // and then leaves no window behind.
     TWrenGateDiscoveryDialog();
     ~TWrenGateDiscoveryDialog();
     TWrenGateDiscoveryDialog(const TWrenGateDiscoveryDialog&) = delete;
     TWrenGateDiscoveryDialog& operator=(const TWrenGateDiscoveryDialog&) = delete;
 
-    HWND Handle() const { return Window; }
+    HWND Handle() const { return Window.get(); }
     void Show();
 
     void StartSearch();
-    void EntrySink(std::span<const wg::TDeviceReply> replies);
     // The idle-time update: Connect follows the selection.
     void UpdateCommandStates();
+    // Tab and Shift+Tab in the window's own order, which is not the order the controls stand
+    // in; true when `message` was such a key.
+    bool TabKey(const MSG& message);
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -37,29 +44,38 @@ private:
     void actRefreshExecute();
     void actConnectExecute();
     void btnCancelClick();
-    void DeliverPending();
-    void SayCount();
+    void EntrySink(std::span<const wg::TDeviceReply> replies, bool answersLost) override;
+    void TakeAgainIn(std::chrono::milliseconds wait) override;
+    void CountChanged(bool emptied);
+    void Say(const std::optional<std::string>& text);
     // Font, pictures and places for the dots per inch of the window's screen.
     void Scale(int dpi);
     void PlaceControls();
     void SetConnectEnabled(bool enabled);
+    HWND ControlWindow(wg::TControl control) const;
+    // A focused push button is the one Enter presses; no other is.
+    void MarkFocusedButton(HWND focused) const;
     // Runs a handler; an error that escapes it goes to the error box.
     template <typename THandler> void Guarded(THandler handler);
 
-    HWND Window = nullptr;
     HWND btnOK = nullptr;
     HWND btnCancel = nullptr;
     HWND btnRefresh = nullptr;
+    HWND CountText = nullptr;
     wg::TEntryList EntryList;
     std::unique_ptr<THostList> VTS;
-    std::unique_ptr<TAccessibleText> VTSAccessible;
-    wg::TCountAnnouncementSchedule CountSchedule;
+    wg::TCountAnnouncer Announcer;
     std::unique_ptr<wg::TReplyDelivery> UDPServer;
     bool actConnectEnabled = true;
     // The control that had the focus when the window was last left, and gets it back; the list at
     // start.
     HWND LastFocus = nullptr;
     int Dpi = wg::DesignDpi;
-    HFONT Font = nullptr;
-    HICON ButtonPictures[2] = {};
+    TScopedFont Font;
+    std::array<TScopedIcon, 2> ButtonPictures;
+    // After the list, so that the window goes first and its children's last messages still find
+    // the list alive; before what annotates its controls, which goes while they are there.
+    TScopedWindow Window;
+    std::unique_ptr<TAccessibleText> VTSAccessible;
+    std::unique_ptr<TAccessibleText> CountAccessible;
 };

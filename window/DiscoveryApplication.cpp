@@ -4,7 +4,6 @@
 
 #include "AccessibleRoles.h"
 #include "CountAnnouncement.h"
-#include "DiscoveryProgram.h"
 #include "ErrorBoxes.h"
 #include "Translated.h"
 #include "WrenGateDiscoveryDlg.h"
@@ -69,9 +68,4 @@ int RunDiscoveryApplication(QApplication& application, const wg::TEndpoint& requ
     }
     dialog->show();
     return application.exec();
-}
-
-int RunDiscoveryProgram(int argc, char** argv) {
-    QApplication application(argc, argv);
-    return RunDiscoveryApplication(application);
 }

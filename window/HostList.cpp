@@ -22,8 +22,9 @@
 THostList::THostList(THostListModel* listModel, const TImageList& images, QWidget* parent)
     : QTableView(parent)
     , ListModel(listModel)
-    , WidestAddress(
-          THostListDelegate::CellWidth(fontMetrics(), QStringLiteral("255.255.255.255"))) {
+    , WidestAddress(THostListDelegate::CellWidth(
+          fontMetrics(), QLatin1String(wg::WidestAddress.data(),
+                                       static_cast<qsizetype>(wg::WidestAddress.size())))) {
     // setModel resets the view, and so gives it its row header.
     setModel(listModel);
     setItemDelegate(new THostListDelegate(images, this));

@@ -3,6 +3,7 @@
 #include "HostListDelegate.h"
 
 #include "HostListModel.h"
+#include "Layout.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -38,7 +39,7 @@ bool HasPicture(const QModelIndex& index) {
 } // namespace
 
 int THostListDelegate::CellWidth(const QFontMetrics& metrics, const QString& text) {
-    return CellMargin + PictureRoom + metrics.horizontalAdvance(text) + CellMargin;
+    return wg::HostCellWidth(metrics.horizontalAdvance(text), wg::DesignDpi);
 }
 
 void THostListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -21,7 +21,7 @@ class THostListDelegate : public QStyledItemDelegate {
 
 public:
     static constexpr int CellMargin = wg::ListCellMargin;
-    static constexpr int PictureGap = 2;
+    static constexpr int PictureGap = wg::ListPictureGap;
     static constexpr QSize PictureSize{wg::ListPictureSize, wg::ListPictureSize};
     static constexpr int RowHeight = wg::ListRowHeight;
 

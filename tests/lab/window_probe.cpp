@@ -10,6 +10,13 @@
 //   window_probe close-box       presses the open message box's OK button
 //   window_probe key-ms up|end   how long the list takes to handle Up or End, in milliseconds
 //   window_probe size            the window's outer size and place: WxH+X+Y
+//   window_probe count           the text beside Refresh that counts the devices
+//   window_probe select ROW      selects the row, as a screen reader's select command does
+//   window_probe order           the list's columns left to right: "0 1", or "1 0" when swapped
+//   window_probe windows         how many windows of the program's main window class there are,
+//                                shown or not
+//   window_probe settingchange   sends every top-level window WM_SETTINGCHANGE, as the system
+//                                does when a setting changes
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -32,7 +39,7 @@ HWND Child(HWND parent, int id) {
     return parent ? GetDlgItem(parent, id) : nullptr;
 }
 
-constexpr int HostList = 100, Refresh = 101, Open = 102, Cancel = 103;
+constexpr int HostList = 100, Refresh = 101, Open = 102, Cancel = 103, CountText = 104;
 
 // Memory in the program's process, for the messages whose answer is written through a pointer.
 class TRemote {
@@ -215,6 +222,64 @@ int KeyMilliseconds(const std::string& key) {
     return 0;
 }
 
+int Count() {
+    HWND text = Child(MainWindow(), CountText);
+    if (!text)
+        return 2;
+    wchar_t shown[256] = {};
+    GetWindowTextW(text, shown, 256);
+    std::printf("%s\n", Narrow(shown).c_str());
+    return 0;
+}
+
+int Select(int row) {
+    HWND list = Child(MainWindow(), HostList);
+    if (!list)
+        return 2;
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    TRemote remote(list, sizeof item);
+    remote.Write(0, &item, sizeof item);
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(remote.At(0)));
+    return 0;
+}
+
+int Order() {
+    HWND list = Child(MainWindow(), HostList);
+    if (!list)
+        return 2;
+    int order[2] = {};
+    TRemote remote(list, sizeof order);
+    SendMessageW(list, LVM_GETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(remote.At(0)));
+    remote.Read(0, order, sizeof order);
+    std::printf("%d %d\n", order[0], order[1]);
+    return 0;
+}
+
+int Windows() {
+    int count = 0;
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (std::wcscmp(name, L"WrenGateDiscoveryDialog") == 0)
+                ++*reinterpret_cast<int*>(data);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    std::printf("%d\n", count);
+    return 0;
+}
+
+int SettingChange() {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),
+                        SMTO_ABORTIFHUNG, 5000, &result);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -237,8 +302,19 @@ int main(int argc, char** argv) {
         return KeyMilliseconds(argv[2]);
     if (command == "size")
         return Size();
+    if (command == "count")
+        return Count();
+    if (command == "select" && argc > 2)
+        return Select(std::atoi(argv[2]));
+    if (command == "order")
+        return Order();
+    if (command == "windows")
+        return Windows();
+    if (command == "settingchange")
+        return SettingChange();
     std::fprintf(stderr,
                  "usage: window_probe rows [MOST] | state | columns | header | box | close-box | "
-                 "key-ms up|end | size\n");
+                 "key-ms up|end | size | count | select ROW | order | windows | "
+                 "settingchange\n");
     return 2;
 }

@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # The Windows window under Wine, on the lab's desk host with an X server and a window manager of
 # its own, against Linux simulators: its rows read from outside the program with window
-# messages (window_probe.exe), driven with real keys and clicks, at 96 and 192 dpi.
+# messages (window_probe.exe) and the clipboard through Wine's X selection, driven with real keys
+# and clicks, at 96 and 192 dpi.
 # Usage: wine_window_lab_test.sh WGDISCOVER.EXE WINDOW_PROBE.EXE LINUX_TOOLS SHOTS
 set -u
 program=$1 probe=$2 linux_tools=$3 shots=$4
@@ -97,6 +98,21 @@ dotted_lines() {
 # The window shows a strong red disc, the stop icon.
 stop_icon_shows() { [ -n "$1" ] && [ "$(red_pixels "$1")" -gt 200 ]; }
 opened_is() { [ "$(cat "$work/opened" 2>/dev/null)" = "$1" ]; }
+clipboard_is() { [ "$(desk xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
+# pixel X Y: the colour of one pixel of the window, as #RRGGBB.
+pixel() {
+    desk import -window "$window" png:- | convert - -crop "1x1+$1+$2" txt:- |
+        grep -o -m1 '#[0-9A-F]\{6\}'
+}
+# The list's focus frame: its left edge, in the empty area below the rows, is not the colour of
+# the list's background beside it.
+focus_frame_shows() {
+    local edge base
+    edge=$(pixel 3 200) base=$(pixel 200 200)
+    echo "   the list's left edge is $edge, its background $base"
+    [ "$edge" != "$base" ]
+}
+focus_frame_gone() { ! focus_frame_shows >/dev/null; }
 
 start_windows_program
 window=$(wait_visible 'WrenGate Discovery')
@@ -117,9 +133,12 @@ list_click() { desk xdotool mousemove --window "$window" "$1" "$2" click "${@:3}
 shot wine-window-96dpi "$window"
 grid=$(dotted_lines "$window")
 echo "   dotted grid lines: $grid"
-# Four rows and the empty area below them: a line below each row, the boundary down the list.
+# Four rows and the empty area below them: a line below each row, none in the empty area, and the
+# boundary down the whole list.
 check "the grid is dotted: along the bottom of every row, and down the column boundary" \
-    test "$grid" = "rows=5 columns=1"
+    test "$grid" = "rows=4 columns=1"
+check "with the focus in the list and no row selected, its focus frame shows" focus_frame_shows
+check "the count beside Refresh reads 4 devices" until_probe count "4 devices"
 # The houses in the list, not the blue of the Refresh button's picture below it.
 houses_in_list() { houses | awk '$2 < 220' | wc -l; }
 check "every row shows the house" test "$(houses_in_list)" = 4
@@ -131,9 +150,21 @@ keys_to "$window" Return
 check "a click below the rows gives the list the focus and selects nothing" \
     until_probe state "refresh=on open=off cancel=on selected=-1 focus=list"
 check "Enter with nothing selected opens nothing" test ! -e "$work/opened"
+probe select 2
+check "a row selected from another process, as a screen reader does, enables Open in browser.." \
+    until_probe state "refresh=on open=on cancel=on selected=2 focus=list"
+keys_to "$window" alt+o
+check "and Alt+O opens that row" wait_until 10 opened_is "http://$(lab_device_address 4)/"
+rm -f "$work/opened"
 list_click 80 $((header + row / 2)) 1
 check "a click on a row selects it and enables Open in browser.." \
     until_probe state "refresh=on open=on cancel=on selected=0 focus=list"
+check "and the focus frame goes, the row shows the focus" wait_until 10 focus_frame_gone
+keys_to "$window" ctrl+c
+check "Ctrl+C copies the selected address" wait_until 10 clipboard_is "$(lab_device_address 1)"
+desk xclip -selection clipboard </dev/null
+keys_to "$window" ctrl+Insert
+check "and so does Ctrl+Insert" wait_until 10 clipboard_is "$(lab_device_address 1)"
 keys_to "$window" Return
 check "Enter opens the selected device's web interface" \
     wait_until 10 opened_is "http://$(lab_device_address 1)/"
@@ -160,6 +191,7 @@ keys_to "$window" alt+r
 check "Alt+R from Open in browser.. empties the list, greys the button, and leaves Cancel alone" \
     until_probe state "refresh=on open=off cancel=on selected=-1 focus=refresh"
 check "and the devices answer again" until_probe rows 1000 "$everyone"
+check "and the count reads 4 devices again" until_probe count "4 devices"
 keys_to "$window" Tab
 keys_to "$window" r
 check "the plain letter R, away from the list, searches again" \
@@ -169,6 +201,15 @@ keys_to "$window" r
 sleep 1
 check "in the list a typed R is no accelerator" \
     test "$(requests_seen)" = "dev1=3 dev2=3 dev3=3 dev4=3 "
+# Version's header, dragged by the mouse to the left of Host's.
+desk xdotool mousemove --window "$window" 250 8 mousedown 1 mousemove --window "$window" 200 8 \
+    mousemove --window "$window" 100 8 mousemove --window "$window" 20 8 mouseup 1
+check "dragging Version's header to the left of Host swaps the columns" until_probe order "1 0"
+check "and every row keeps its texts" until_probe rows 1000 "$everyone"
+list_click 30 8 1
+sleep 0.5
+check "a click on a header sorts nothing" until_probe rows 1000 "$everyone"
+check "nor moves a column" until_probe order "1 0"
 check "Cancel ends the program with status 0" program_ends keys_to "$window" alt+c
 
 start_windows_program
@@ -220,6 +261,7 @@ shot wine-no-route root
 check "the box shows the stop icon, a red disc" stop_icon_shows "$box"
 probe close-box
 check "then the window, with an empty list" until_probe rows 0 0
+check "which it counts" until_probe count "No devices"
 window=$(wait_visible 'WrenGate Discovery')
 check "which ends cleanly" program_ends keys_to "$window" alt+c
 lab_plug
@@ -242,6 +284,12 @@ box=$(wait_visible 'Application Error')
 check "a socket that cannot open gives the start-up failure box, with the socket error" \
     until_probe box "Application Error	Socket error: Could not bind socket. Address and port are already in use."
 check "the box shows the stop icon, a red disc" stop_icon_shows "$box"
+check "nothing of the window is left while the box is up" until_probe windows 0
+# A setting changed while the box is up: every window gets the message, and the window that
+# could not start has left none that would take it.
+probe settingchange
+check "a setting that changes meanwhile reaches no part of the window" \
+    until_probe box "Application Error	Socket error: Could not bind socket. Address and port are already in use."
 probe close-box
 lab_wait_exit "$pid"
 check_status "then the program ends, and no window showed" $? 1 \
@@ -265,6 +313,7 @@ check "a key pressed during the flood is answered" wait_until 30 end_selects_bey
 rows_grow() { [ "$(rows_count)" -ge "$1" ]; }
 # Each look starts a Windows program, which costs Wine more than a thousand answers do.
 WAIT_STEP=5 check "every one of the 100,004 answers becomes a row" wait_until 150 rows_grow 100004
+check "and the count says so" until_probe count "100004 devices"
 echo "   $(rows_count) rows; dev5: $(tail -n 2 "$work/dev5.log" | tr "\n" " ")"
 memory=$(desk ps -o rss= -C WGDiscover.exe | head -n 1)
 echo "   the program holds $((memory / 1024)) MiB"

@@ -37,6 +37,16 @@ TEST(EntryList, CellsShowTheHostWithTheHouseAndTheVersionWithout) {
     EXPECT_EQ(TEntryList::CellPicture(TEntryList::VersionColumn), TEntryList::NoPicture);
 }
 
+// Refresh's count starts afresh: the answers the last search lost are not this one's.
+TEST(EntryList, ForgetsLostAnswersWhenEmptied) {
+    TEntryList list;
+    list.Append(Replies(2));
+    list.MarkAnswersLost();
+    EXPECT_TRUE(list.AnswersLost());
+    list.Clear();
+    EXPECT_FALSE(list.AnswersLost());
+}
+
 TEST(EntryList, StopsAtItsCapacityUntilEmptied) {
     TEntryList list(5);
     EXPECT_EQ(list.Append(Replies(3)), 3u);

@@ -90,6 +90,28 @@ TEST_F(ReplyDeliveryTest, OnceBehindDeliveriesAreADisplayFrameApart) {
     EXPECT_FALSE(Delivery.Take(now + wg::TReplyDelivery::Interval).TakeAgainIn);
 }
 
+// Two replies in one take already show the UI is behind: the next take waits for a frame.
+TEST_F(ReplyDeliveryTest, ATakeOfTwoHoldsTheNextForAFrame) {
+    TClock::time_point now{};
+    std::size_t taken = 0;
+    const auto deadline = TClock::now() + 10s;
+    // The two may come to the UI apart; then they are tried again.
+    while (taken != 2 && TClock::now() < deadline) {
+        const int woken = Wakes;
+        Answer(2);
+        WaitForWake(woken + 1);
+        std::this_thread::sleep_for(20ms);
+        now += 1s;
+        taken = Delivery.Take(now).Replies.size();
+        Delivery.Shown();
+    }
+    ASSERT_EQ(taken, 2u) << "no two replies arrived in one take";
+    Answer(1);
+    const auto soon = Delivery.Take(now + 1ms);
+    EXPECT_TRUE(soon.Replies.empty());
+    EXPECT_EQ(soon.TakeAgainIn, wg::TReplyDelivery::Interval - 1ms);
+}
+
 TEST_F(ReplyDeliveryTest, ASingleReplyAfterAQuietDeliveryComesAtOnce) {
     Answer(1);
     WaitForWake(1);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "DiscoveryProgram.h"
-
+// The program on Windows: the system's own window.
 #include "ErrorBoxes.h"
+#include "Scoped.h"
 #include "WrenGateDiscoveryDlg.h"
 
 #include <memory>
@@ -17,7 +17,7 @@ int RunMessageLoop(TWrenGateDiscoveryDialog& dialog) {
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT)
                 return static_cast<int>(message.wParam);
-            if (!IsDialogMessageW(dialog.Handle(), &message)) {
+            if (!dialog.TabKey(message) && !IsDialogMessageW(dialog.Handle(), &message)) {
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }
@@ -29,13 +29,15 @@ int RunMessageLoop(TWrenGateDiscoveryDialog& dialog) {
 
 } // namespace
 
-int RunDiscoveryProgram(int, char**) {
+int main() {
+    const TComApartment com;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     std::unique_ptr<TWrenGateDiscoveryDialog> dialog;
     try {
         dialog = std::make_unique<TWrenGateDiscoveryDialog>();
     } catch (const std::exception& error) {
+        // Nothing of the window is left: the box's own message loop reaches none of it.
         ShowStartupFailureBox(error);
         return 1;
     }
