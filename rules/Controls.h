@@ -5,6 +5,7 @@
 #include "Texts.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -34,6 +35,18 @@ inline constexpr std::array<TControlDescription, 5> Controls{{
 }};
 
 const TControlDescription& Describe(TControl control);
+
+// A front-end's own handle of each control, found by the control it is.
+template <typename THandle> class TControlSet {
+public:
+    THandle& operator[](TControl control) { return Handles[static_cast<std::size_t>(control)]; }
+    const THandle& operator[](TControl control) const {
+        return Handles[static_cast<std::size_t>(control)];
+    }
+
+private:
+    std::array<THandle, Controls.size()> Handles{};
+};
 std::optional<TControl> ControlWithId(int id);
 
 // Tab goes through these in turn, wrapping around; Shift+Tab the other way.

@@ -31,6 +31,22 @@ std::optional<TListKey> MovingKey(TKey key) {
 
 } // namespace
 
+void CarryOut(const TListAction& action, TListActionTarget& list) {
+    switch (action.Kind) {
+    case TListAction::Select:
+        list.SelectRow(action.Row);
+        break;
+    case TListAction::Open:
+        list.OpenRow(action.Row);
+        break;
+    case TListAction::Copy:
+        list.CopyAddress(action.Row);
+        break;
+    case TListAction::Nothing:
+        break;
+    }
+}
+
 void TListController::Emptied() {
     RowCount = 0;
     SelectedRow = NoRow;

@@ -24,6 +24,20 @@ struct TListAction {
     friend bool operator==(const TListAction&, const TListAction&) = default;
 };
 
+// What a front-end's list does for the controller.
+class TListActionTarget {
+public:
+    virtual void SelectRow(int row) = 0;
+    virtual void OpenRow(int row) = 0;
+    virtual void CopyAddress(int row) = 0;
+
+protected:
+    ~TListActionTarget() = default;
+};
+
+// Has `list` carry out `action`.
+void CarryOut(const TListAction& action, TListActionTarget& list);
+
 // Every mouse and keyboard rule of the host list, whatever toolkit draws it. The list's rows
 // are its entries, in arrival order; at most one is selected, and the selected row is the
 // focused one. A front-end translates its toolkit's events, carries out the action that comes

@@ -26,4 +26,10 @@ std::string BrowserAddress(std::string_view host) {
     return "http://" + std::string(host) + "/";
 }
 
+std::optional<std::string> AddressToOpen(const std::optional<TDiscoveryEntry>& selected) {
+    if (!selected)
+        return std::nullopt;
+    return BrowserAddress(selected->Host);
+}
+
 } // namespace wg

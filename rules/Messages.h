@@ -2,9 +2,11 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
+#include "DiscoveryDatagram.h"
 #include "Texts.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,5 +28,7 @@ const TText& ErrorKind(const std::exception& error);
 
 // The address of a device's web interface: "http://%s/" with the device's address.
 std::string BrowserAddress(std::string_view host);
+// What Connect opens: the selected device's web interface, or nothing without a selection.
+std::optional<std::string> AddressToOpen(const std::optional<TDiscoveryEntry>& selected);
 
 } // namespace wg

@@ -288,20 +288,13 @@ std::optional<LRESULT> THostList::Handle(UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-void THostList::Carry(const wg::TListAction& action) {
-    switch (action.Kind) {
-    case wg::TListAction::Select:
-        SelectRow(action.Row);
-        break;
-    case wg::TListAction::Open:
-        OpenRequested();
-        break;
-    case wg::TListAction::Copy:
-        CopyToClipboard(List, Entries.Entry(static_cast<std::size_t>(action.Row)).Host);
-        break;
-    case wg::TListAction::Nothing:
-        break;
-    }
+// The row is the selected one, which the window opens.
+void THostList::OpenRow(int) {
+    OpenRequested();
+}
+
+void THostList::CopyAddress(int row) {
+    CopyToClipboard(List, Entries.Entry(static_cast<std::size_t>(row)).Host);
 }
 
 void THostList::FocusChanged(bool focused) {

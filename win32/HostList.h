@@ -15,7 +15,7 @@
 // window's entry list: one selected row at most, which is also the focused row; the "Version"
 // column always fills the width the "Host" column leaves. What a key or a click does, the rules'
 // controller decides.
-class THostList {
+class THostList : private wg::TListActionTarget {
 public:
     THostList(HWND parent, int id, const wg::TEntryList& entries,
               std::function<void()> openRequested);
@@ -48,10 +48,12 @@ private:
     std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> HeaderNotified(const NMHEADERW& header);
     int RowAt(LPARAM position) const;
-    void Carry(const wg::TListAction& action);
+    void Carry(const wg::TListAction& action) { wg::CarryOut(action, *this); }
     // Selects and focuses the row and scrolls it into view; only the old and the new row change,
     // so a key costs the same at a million rows as at ten.
-    void SelectRow(int row);
+    void SelectRow(int row) override;
+    void OpenRow(int row) override;
+    void CopyAddress(int row) override;
     void FocusChanged(bool focused);
     void FitVersionColumn();
     void PaintGrid(HDC canvas) const;

@@ -96,6 +96,11 @@ void TWrenGateDiscoveryDialog::CreateComponents() {
                       SS_LEFT | SS_CENTERIMAGE | SS_ENDELLIPSIS | SS_NOPREFIX);
     btnOK = child(wg::TControl::btnOK, WC_BUTTONW, button);
     btnCancel = child(wg::TControl::btnCancel, WC_BUTTONW, button);
+    Parts[wg::TControl::VTS] = VTS->Handle();
+    Parts[wg::TControl::btnRefresh] = btnRefresh;
+    Parts[wg::TControl::CountText] = CountText;
+    Parts[wg::TControl::btnOK] = btnOK;
+    Parts[wg::TControl::btnCancel] = btnCancel;
     VTSAccessible = std::make_unique<TAccessibleText>(VTS->Handle());
     VTSAccessible->SetName(wg::Describe(wg::TControl::VTS).Caption.Source);
     CountAccessible = std::make_unique<TAccessibleText>(CountText);
@@ -107,22 +112,6 @@ void TWrenGateDiscoveryDialog::CreateComponents() {
         wg::TEntryList::DefaultCapacity);
 
     Scale(static_cast<int>(GetDpiForWindow(Window.get())));
-}
-
-HWND TWrenGateDiscoveryDialog::ControlWindow(wg::TControl control) const {
-    switch (control) {
-    case wg::TControl::VTS:
-        return VTS->Handle();
-    case wg::TControl::btnRefresh:
-        return btnRefresh;
-    case wg::TControl::btnOK:
-        return btnOK;
-    case wg::TControl::btnCancel:
-        return btnCancel;
-    case wg::TControl::CountText:
-        return CountText;
-    }
-    return nullptr;
 }
 
 void TWrenGateDiscoveryDialog::Scale(int dpi) {
@@ -224,7 +213,7 @@ void TWrenGateDiscoveryDialog::SetConnectEnabled(bool enabled) {
     actConnectEnabled = enabled;
     // A disabled button cannot keep the focus.
     if (!enabled && GetFocus() == btnOK)
-        SetFocus(ControlWindow(wg::FocusAfterDisabling));
+        SetFocus(Parts[wg::FocusAfterDisabling]);
     EnableWindow(btnOK, enabled);
 }
 
@@ -238,13 +227,13 @@ bool TWrenGateDiscoveryDialog::TabKey(const MSG& message) {
         focus ? wg::ControlWithId(GetDlgCtrlID(focus)) : std::nullopt;
     const std::optional<wg::TControl> to =
         wg::NextInTabOrder(from, GetKeyState(VK_SHIFT) < 0, [this](wg::TControl control) {
-            HWND window = ControlWindow(control);
+            HWND window = Parts[control];
             return IsWindowEnabled(window) && IsWindowVisible(window);
         });
     // Moved by the keyboard: the focus shows from now on, as after Tab in a dialog.
     SendMessageW(Window.get(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     if (to)
-        SetFocus(ControlWindow(*to));
+        SetFocus(Parts[*to]);
     return true;
 }
 
@@ -261,12 +250,11 @@ void TWrenGateDiscoveryDialog::actRefreshExecute() {
 }
 
 void TWrenGateDiscoveryDialog::actConnectExecute() {
-    const std::optional<wg::TDiscoveryEntry> selected = VTS->FirstSelected();
-    if (!selected)
+    const std::optional<std::string> address = wg::AddressToOpen(VTS->FirstSelected());
+    if (!address)
         return;
-    const std::wstring address = Wide(wg::BrowserAddress(selected->Host));
     const auto result = reinterpret_cast<std::uintptr_t>(
-        ShellExecuteW(Window.get(), L"open", address.c_str(), L"", L"", SW_SHOWNORMAL));
+        ShellExecuteW(Window.get(), L"open", Wide(*address).c_str(), L"", L"", SW_SHOWNORMAL));
     if (wg::HandOffFailed(result))
         ShowOpenFailedBox(Window.get());
 }

@@ -52,7 +52,6 @@ private:
     void Scale(int dpi);
     void PlaceControls();
     void SetConnectEnabled(bool enabled);
-    HWND ControlWindow(wg::TControl control) const;
     // A focused push button is the one Enter presses; no other is.
     void MarkFocusedButton(HWND focused) const;
     // Runs a handler; an error that escapes it goes to the error box.
@@ -62,6 +61,7 @@ private:
     HWND btnCancel = nullptr;
     HWND btnRefresh = nullptr;
     HWND CountText = nullptr;
+    wg::TControlSet<HWND> Parts;
     wg::TEntryList EntryList;
     std::unique_ptr<THostList> VTS;
     wg::TCountAnnouncer Announcer;

@@ -219,7 +219,7 @@ void THostList::PaintFocusFrame() {
                                          {palette().color(QPalette::Base)}));
 }
 
-void THostList::CopyAddress(int row) const {
+void THostList::CopyAddress(int row) {
     const QString address = QString::fromStdString(ListModel->Entry(row).Host);
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(address);
@@ -245,20 +245,9 @@ void THostList::PaintGrid() {
     painter.drawLine(boundary, 0, boundary, height);
 }
 
-void THostList::Carry(const wg::TListAction& action) {
-    switch (action.Kind) {
-    case wg::TListAction::Select:
-        SelectRow(action.Row);
-        break;
-    case wg::TListAction::Open:
-        emit OpenRequested();
-        break;
-    case wg::TListAction::Copy:
-        CopyAddress(action.Row);
-        break;
-    case wg::TListAction::Nothing:
-        break;
-    }
+// The row is the selected one, which the window opens.
+void THostList::OpenRow(int) {
+    emit OpenRequested();
 }
 
 void THostList::SelectRow(int row) {

@@ -16,7 +16,7 @@ class THostListModel;
 
 // The flat two-column list of found devices: one selected row at most, which is also the
 // current row; the "Version" column always fills the width the "Host" column leaves.
-class THostList : public QTableView {
+class THostList : public QTableView, private wg::TListActionTarget {
     Q_OBJECT
 
 public:
@@ -70,11 +70,12 @@ private:
     void RowCountChanged(int before, int now);
     void FitVersionColumn();
     // What the rules decided: a row selected, opened, copied, or nothing.
-    void Carry(const wg::TListAction& action);
-    void SelectRow(int row);
+    void Carry(const wg::TListAction& action) { wg::CarryOut(action, *this); }
+    void SelectRow(int row) override;
+    void OpenRow(int row) override;
+    void CopyAddress(int row) override;
     void PaintGrid();
     void PaintFocusFrame();
-    void CopyAddress(int row) const;
     // Tells a screen reader the selected row's cell has the focus, so that it reads the row.
     void AnnounceSelectedRow();
     int RowAt(const QPoint& position) const;

@@ -70,6 +70,11 @@ void TWrenGateDiscoveryDialog::CreateComponents(const wg::TEndpoint& requestDest
     btnOK = new TCommandButton(SvgIcon(QStringLiteral(":/wrengate/globe.svg")),
                                caption(wg::TControl::btnOK), this);
     btnCancel = new TCommandButton(QIcon(), caption(wg::TControl::btnCancel), this);
+    Parts[wg::TControl::VTS] = VTS;
+    Parts[wg::TControl::btnRefresh] = btnRefresh;
+    Parts[wg::TControl::CountText] = CountText;
+    Parts[wg::TControl::btnOK] = btnOK;
+    Parts[wg::TControl::btnCancel] = btnCancel;
     for (QPushButton* button : {btnRefresh, btnOK, btnCancel})
         // Enter presses the focused button, and only that one.
         button->setAutoDefault(true);
@@ -90,24 +95,8 @@ void TWrenGateDiscoveryDialog::CreateComponents(const wg::TEndpoint& requestDest
         component->setObjectName(QLatin1String(name));
 }
 
-QWidget* TWrenGateDiscoveryDialog::ControlWidget(wg::TControl control) const {
-    switch (control) {
-    case wg::TControl::VTS:
-        return VTS;
-    case wg::TControl::btnRefresh:
-        return btnRefresh;
-    case wg::TControl::btnOK:
-        return btnOK;
-    case wg::TControl::btnCancel:
-        return btnCancel;
-    case wg::TControl::CountText:
-        return CountText;
-    }
-    return nullptr;
-}
-
 void TWrenGateDiscoveryDialog::BindComponents() {
-    QWidget* const focusHome = ControlWidget(wg::FocusAfterDisabling);
+    QWidget* const focusHome = Parts[wg::FocusAfterDisabling];
     BindButtonToCommand(btnRefresh, actRefresh, focusHome);
     BindButtonToCommand(btnOK, actConnect, focusHome);
     connect(actRefresh, &QAction::triggered, this,
@@ -126,7 +115,7 @@ void TWrenGateDiscoveryDialog::BindComponents() {
             &TWrenGateDiscoveryDialog::UpdateCommandStates);
 
     for (std::size_t at = 1; at < wg::TabOrder.size(); ++at)
-        setTabOrder(ControlWidget(wg::TabOrder[at - 1]), ControlWidget(wg::TabOrder[at]));
+        setTabOrder(Parts[wg::TabOrder[at - 1]], Parts[wg::TabOrder[at]]);
 }
 
 template <typename THandler> void TWrenGateDiscoveryDialog::Guarded(THandler handler) {
@@ -162,11 +151,8 @@ void TWrenGateDiscoveryDialog::actRefreshExecute() {
 }
 
 void TWrenGateDiscoveryDialog::actConnectExecute() {
-    const std::optional<wg::TDiscoveryEntry> selected = VTS->FirstSelected();
-    if (!selected)
-        return;
-    const QUrl address(QString::fromStdString(wg::BrowserAddress(selected->Host)));
-    Browser->Open(address);
+    if (const std::optional<std::string> address = wg::AddressToOpen(VTS->FirstSelected()))
+        Browser->Open(QUrl(QString::fromStdString(*address)));
 }
 
 void TWrenGateDiscoveryDialog::btnCancelClick() {
@@ -242,7 +228,7 @@ void TWrenGateDiscoveryDialog::keyPressEvent(QKeyEvent* event) {
     if (event->modifiers() == Qt::NoModifier && typed.size() == 1 && typed[0].isLetter()) {
         if (const std::optional<wg::TControl> target = wg::AcceleratorTarget(
                 static_cast<char>(typed[0].toLatin1()), false, false, TranslatedText)) {
-            static_cast<QPushButton*>(ControlWidget(*target))->click();
+            static_cast<QPushButton*>(Parts[*target])->click();
             return;
         }
     }

@@ -48,7 +48,6 @@ private:
     void btnCancelClick();
     void PlaceAtStart();
     void PlaceOnceFramed();
-    QWidget* ControlWidget(wg::TControl control) const;
     // Runs a handler; an error that escapes it goes to the error box.
     template <typename THandler> void Guarded(THandler handler);
 
@@ -64,6 +63,7 @@ private:
     TUDPServer* UDPServer = nullptr;
     TBrowserHandOff* Browser = nullptr;
     TImageList ilWrenGate;
+    wg::TControlSet<QWidget*> Parts;
     bool Placed = false;
     bool PlacedWithFrame = false;
 };

@@ -53,4 +53,10 @@ TEST(BrowserAddress, PutsTheHostBetweenSchemeAndSlash) {
     EXPECT_EQ(wg::BrowserAddress("10.0.0.5"), "http://10.0.0.5/");
 }
 
+TEST(AddressToOpen, IsTheSelectedDevicesOrNone) {
+    EXPECT_EQ(wg::AddressToOpen(wg::TDiscoveryEntry{"192.168.1.20", "WrenGate v1.0.0.0"}),
+              "http://192.168.1.20/");
+    EXPECT_EQ(wg::AddressToOpen(std::nullopt), std::nullopt);
+}
+
 } // namespace
