@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -273,6 +274,23 @@ private slots:
         QFETCH(TAction, act);
         act(*Dialog);
         QTRY_VERIFY(!Dialog->isVisible());
+    }
+
+    // Beside Refresh, for every user to see: the count as it is, whole as the accessible name,
+    // cut with "..." where the band is narrow.
+    void theCountShowsAndFollowsRefresh() {
+        auto* count = Dialog->findChild<QLabel*>(QStringLiteral("CountText"));
+        QVERIFY(count);
+        count->setFixedWidth(300);
+        FindDevices();
+        QTRY_COMPARE(count->text(), QStringLiteral("3 devices"));
+        QCOMPARE(count->accessibleName(), QStringLiteral("3 devices"));
+        Parts(*Dialog).btnRefresh->click();
+        QCOMPARE(count->text(), QStringLiteral("No devices"));
+        QVERIFY(Peer.Receive());
+        count->setFixedWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("No d...")));
+        QTRY_COMPARE(count->text(), QStringLiteral("No d..."));
+        QCOMPARE(count->accessibleName(), QStringLiteral("No devices"));
     }
 
     void refreshTwiceKeepsEveryReplyAfterTheSecondPress() {
