@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 // The program on Linux: the Qt window. The Windows program has its own, in win32/.
-#include "DiscoveryApplication.h"
+#include "window/DiscoveryApplication.h"
 
 #include <QApplication>
 

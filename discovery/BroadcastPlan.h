@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "Endpoint.h"
-#include "NetworkInterfaces.h"
+#include "discovery/Endpoint.h"
+#include "discovery/NetworkInterfaces.h"
 
 #include <compare>
 #include <string>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "DiscoverySocket.h"
+#include "discovery/DiscoverySocket.h"
 
-#include "SocketPlatform.h"
-#include "UDPSocket.h"
+#include "discovery/SocketPlatform.h"
+#include "discovery/UDPSocket.h"
 
 #include <chrono>
 #include <mutex>

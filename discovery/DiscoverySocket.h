@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "DiscoveryDatagram.h"
-#include "Endpoint.h"
-#include "LimitedBroadcast.h"
+#include "discovery/DiscoveryDatagram.h"
+#include "discovery/Endpoint.h"
+#include "discovery/LimitedBroadcast.h"
 
 #include <cstddef>
 #include <cstdint>

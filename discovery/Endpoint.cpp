@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "Endpoint.h"
+#include "discovery/Endpoint.h"
 
 #include <charconv>
 

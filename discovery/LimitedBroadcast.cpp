@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "LimitedBroadcast.h"
+#include "discovery/LimitedBroadcast.h"
 
-#include "NetworkInterfaces.h"
-#include "SocketError.h"
-#include "SocketPlatform.h"
-#include "UDPSocket.h"
+#include "discovery/NetworkInterfaces.h"
+#include "discovery/SocketError.h"
+#include "discovery/SocketPlatform.h"
+#include "discovery/UDPSocket.h"
 
 #include <exception>
 

@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "BroadcastPlan.h"
-#include "Endpoint.h"
-#include "SocketError.h"
+#include "discovery/BroadcastPlan.h"
+#include "discovery/Endpoint.h"
+#include "discovery/SocketError.h"
 
 #include <cstddef>
 #include <span>

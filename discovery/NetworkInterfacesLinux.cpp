@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "NetworkInterfaces.h"
+#include "discovery/NetworkInterfaces.h"
 
-#include "RouteReplyLinux.h"
-#include "SocketError.h"
+#include "discovery/RouteReplyLinux.h"
+#include "discovery/SocketError.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "NetworkInterfaces.h"
+#include "discovery/NetworkInterfaces.h"
 
-#include "SocketError.h"
-#include "SocketPlatform.h"
+#include "discovery/SocketError.h"
+#include "discovery/SocketPlatform.h"
 
 #include <iphlpapi.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "RouteReplyLinux.h"
+#include "discovery/RouteReplyLinux.h"
 
 #include <cerrno>
 #include <cstring>

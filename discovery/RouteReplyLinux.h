@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "NetworkInterfaces.h"
+#include "discovery/NetworkInterfaces.h"
 
 #include <cstddef>
 #include <cstdint>

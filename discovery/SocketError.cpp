@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "SocketError.h"
+#include "discovery/SocketError.h"
 
 namespace wg {
 

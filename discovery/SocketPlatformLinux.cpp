@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "SocketError.h"
-#include "SocketPlatform.h"
+#include "discovery/SocketError.h"
+#include "discovery/SocketPlatform.h"
 
 #include <array>
 #include <cerrno>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "UDPSocket.h"
+#include "discovery/UDPSocket.h"
 
-#include "SocketError.h"
+#include "discovery/SocketError.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "Endpoint.h"
-#include "SocketPlatform.h"
+#include "discovery/Endpoint.h"
+#include "discovery/SocketPlatform.h"
 
 #include <array>
 #include <cstddef>

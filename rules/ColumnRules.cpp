@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "ColumnRules.h"
+#include "rules/ColumnRules.h"
 
-#include "Layout.h"
+#include "rules/Layout.h"
 
 #include <algorithm>
 

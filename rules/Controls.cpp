@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2027 WrenGate Discovery developers
-#include "Controls.h"
+#include "rules/Controls.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "CountAnnouncementSchedule.h"
+#include "rules/CountAnnouncementSchedule.h"
 
-#include "Texts.h"
+#include "rules/Texts.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "Texts.h"
+#include "rules/Texts.h"
 
 #include <chrono>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2027 WrenGate Discovery developers
 #pragma once
 
-#include "CountAnnouncementSchedule.h"
+#include "rules/CountAnnouncementSchedule.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "Layout.h"
+#include "rules/Layout.h"
 
 #include <algorithm>
 

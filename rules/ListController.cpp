@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2027 WrenGate Discovery developers
-#include "ListController.h"
+#include "rules/ListController.h"
 
-#include "ListKeys.h"
+#include "rules/ListKeys.h"
 
 #include <optional>
 

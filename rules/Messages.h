@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "DiscoveryDatagram.h"
-#include "Texts.h"
+#include "discovery/DiscoveryDatagram.h"
+#include "rules/Texts.h"
 
 #include <exception>
 #include <optional>

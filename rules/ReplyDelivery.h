@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "BoundedQueue.h"
-#include "DiscoverySocket.h"
+#include "discovery/BoundedQueue.h"
+#include "discovery/DiscoverySocket.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "AccessibleText.h"
+#include "win32/AccessibleText.h"
 
 #include <initguid.h>
 #include <oleacc.h>

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "Scoped.h"
-#include "Win32.h"
+#include "win32/Scoped.h"
+#include "win32/Win32.h"
 
 #include <string_view>
 

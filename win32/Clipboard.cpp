@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2027 WrenGate Discovery developers
-#include "Clipboard.h"
+#include "win32/Clipboard.h"
 
-#include "Scoped.h"
+#include "win32/Scoped.h"
 
 #include <cstring>
 

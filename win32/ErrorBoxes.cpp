@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "ErrorBoxes.h"
+#include "win32/ErrorBoxes.h"
 
-#include "Messages.h"
+#include "rules/Messages.h"
 
 namespace {
 

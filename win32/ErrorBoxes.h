@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "Win32.h"
+#include "win32/Win32.h"
 
 #include <exception>
 

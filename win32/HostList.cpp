@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "HostList.h"
+#include "win32/HostList.h"
 
-#include "Clipboard.h"
-#include "ColumnRules.h"
-#include "Texts.h"
-#include "resource.h"
+#include "rules/ColumnRules.h"
+#include "rules/Texts.h"
+#include "win32/Clipboard.h"
+#include "win32/resource.h"
 
 #include <windowsx.h>
 

@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "EntryList.h"
-#include "Layout.h"
-#include "ListController.h"
-#include "Scoped.h"
-#include "Win32.h"
+#include "rules/EntryList.h"
+#include "rules/Layout.h"
+#include "rules/ListController.h"
+#include "win32/Scoped.h"
+#include "win32/Win32.h"
 
 #include <functional>
 #include <optional>
@@ -15,7 +15,7 @@
 // window's entry list: one selected row at most, which is also the focused row; the "Version"
 // column always fills the width the "Host" column leaves. What a key or a click does, the rules'
 // controller decides.
-class THostList : private wg::TListActionTarget {
+class THostList final : private wg::TListActionTarget {
 public:
     THostList(HWND parent, int id, const wg::TEntryList& entries,
               std::function<void()> openRequested);

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2027 WrenGate Discovery developers
 #pragma once
 
-#include "Win32.h"
+#include "win32/Win32.h"
 
 #include <objbase.h>
 #include <oleauto.h>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 // The program on Windows: the system's own window.
-#include "ErrorBoxes.h"
-#include "Scoped.h"
-#include "WrenGateDiscoveryDlg.h"
+#include "win32/ErrorBoxes.h"
+#include "win32/Scoped.h"
+#include "win32/WrenGateDiscoveryDlg.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "Win32.h"
+#include "win32/Win32.h"
 
 std::wstring Wide(std::string_view text) {
     if (text.empty())

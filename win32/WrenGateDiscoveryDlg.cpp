@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "WrenGateDiscoveryDlg.h"
+#include "win32/WrenGateDiscoveryDlg.h"
 
-#include "CommandRules.h"
-#include "ErrorBoxes.h"
-#include "Layout.h"
-#include "Messages.h"
-#include "resource.h"
+#include "rules/CommandRules.h"
+#include "rules/Layout.h"
+#include "rules/Messages.h"
+#include "win32/ErrorBoxes.h"
+#include "win32/resource.h"
 
 #include <shellapi.h>
 

@@ -2,21 +2,21 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "AccessibleText.h"
-#include "Controls.h"
-#include "CountAnnouncer.h"
-#include "EntryList.h"
-#include "HostList.h"
-#include "ReplyDelivery.h"
-#include "Scoped.h"
-#include "Win32.h"
+#include "rules/Controls.h"
+#include "rules/CountAnnouncer.h"
+#include "rules/EntryList.h"
+#include "rules/ReplyDelivery.h"
+#include "win32/AccessibleText.h"
+#include "win32/HostList.h"
+#include "win32/Scoped.h"
+#include "win32/Win32.h"
 
 #include <array>
 #include <memory>
 #include <optional>
 
 // The main window: finds devices, lists them, and opens the chosen one in the browser.
-class TWrenGateDiscoveryDialog : private wg::TDeliveryTarget {
+class TWrenGateDiscoveryDialog final : private wg::TDeliveryTarget {
 public:
     // Opens the discovery socket and sends the first request; throws when the socket cannot open,
     // and then leaves no window behind.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "AccessibleRoles.h"
+#include "window/AccessibleRoles.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>

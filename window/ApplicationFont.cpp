@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "ApplicationFont.h"
+#include "window/ApplicationFont.h"
 
 QFont ApplicationFont() {
     QFont font(QStringLiteral("MS Sans Serif"), 8);

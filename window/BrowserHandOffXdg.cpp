@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "BrowserHandOff.h"
+#include "window/BrowserHandOff.h"
 
 #include <QProcess>
 #include <QUrl>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "ColourContrast.h"
+#include "window/ColourContrast.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "CommandBinding.h"
+#include "window/CommandBinding.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "CommandButton.h"
+#include "window/CommandButton.h"
 
-#include "FocusFrame.h"
+#include "window/FocusFrame.h"
 
 TCommandButton::TCommandButton(const QIcon& icon, const QString& text, QWidget* parent)
     : QPushButton(icon, text, parent) {}

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "CountAnnouncer.h"
+#include "rules/CountAnnouncer.h"
 
 #include <QTimer>
 #include <QWidget>

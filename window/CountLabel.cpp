@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2027 WrenGate Discovery developers
-#include "CountLabel.h"
+#include "window/CountLabel.h"
 
-#include "HostListDelegate.h"
+#include "window/HostListDelegate.h"
 
 TCountLabel::TCountLabel(QWidget* parent)
     : QLabel(parent) {

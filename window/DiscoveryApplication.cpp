@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "DiscoveryApplication.h"
+#include "window/DiscoveryApplication.h"
 
-#include "AccessibleRoles.h"
-#include "CountAnnouncement.h"
-#include "ErrorBoxes.h"
-#include "Translated.h"
-#include "WrenGateDiscoveryDlg.h"
+#include "window/AccessibleRoles.h"
+#include "window/CountAnnouncement.h"
+#include "window/ErrorBoxes.h"
+#include "window/Translated.h"
+#include "window/WrenGateDiscoveryDlg.h"
 
 #include <QApplication>
 #include <QDir>

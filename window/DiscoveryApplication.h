@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "DiscoveryDatagram.h"
+#include "discovery/DiscoveryDatagram.h"
 
 class QApplication;
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "ErrorBoxes.h"
+#include "window/ErrorBoxes.h"
 
-#include "ApplicationFont.h"
-#include "Messages.h"
-#include "Translated.h"
+#include "rules/Messages.h"
+#include "window/ApplicationFont.h"
+#include "window/Translated.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "FocusFrame.h"
+#include "window/FocusFrame.h"
 
-#include "ColourContrast.h"
+#include "window/ColourContrast.h"
 
 #include <QPainter>
 #include <QRegion>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "HostList.h"
+#include "window/HostList.h"
 
-#include "ColumnRules.h"
-#include "CountAnnouncement.h"
-#include "FocusFrame.h"
-#include "HostListModel.h"
-#include "Translated.h"
+#include "rules/ColumnRules.h"
+#include "window/CountAnnouncement.h"
+#include "window/FocusFrame.h"
+#include "window/HostListModel.h"
+#include "window/Translated.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>

@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "HostListDelegate.h"
+#include "window/HostListDelegate.h"
 
-#include "DiscoveryDatagram.h"
-#include "ListController.h"
+#include "discovery/DiscoveryDatagram.h"
+#include "rules/ListController.h"
 
 #include <QTableView>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "HostListDelegate.h"
+#include "window/HostListDelegate.h"
 
-#include "HostListModel.h"
-#include "Layout.h"
+#include "rules/Layout.h"
+#include "window/HostListModel.h"
 
 #include <QApplication>
 #include <QPainter>

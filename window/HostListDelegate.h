@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "ColumnRules.h"
+#include "rules/ColumnRules.h"
 
 #include <QFontMetrics>
 #include <QIcon>

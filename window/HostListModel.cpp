@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "HostListModel.h"
+#include "window/HostListModel.h"
 
-#include "Translated.h"
+#include "window/Translated.h"
 
 #include <algorithm>
 

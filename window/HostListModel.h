@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "EntryList.h"
+#include "rules/EntryList.h"
 
 #include <QAbstractTableModel>
 

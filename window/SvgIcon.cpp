@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "SvgIcon.h"
+#include "window/SvgIcon.h"
 
 #include <QApplication>
 #include <QIconEngine>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2027 WrenGate Discovery developers
 #pragma once
 
-#include "Texts.h"
+#include "rules/Texts.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "UDPServer.h"
+#include "window/UDPServer.h"
 
 TUDPServer::TUDPServer(const wg::TEndpoint& requestDestination, std::size_t mostWaiting,
                        QObject* parent)

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "ReplyDelivery.h"
+#include "rules/ReplyDelivery.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "WrenGateDiscoveryDlg.h"
+#include "window/WrenGateDiscoveryDlg.h"
 
-#include "ApplicationFont.h"
-#include "BrowserHandOff.h"
-#include "CommandBinding.h"
-#include "CommandButton.h"
-#include "CommandRules.h"
-#include "CountLabel.h"
-#include "ErrorBoxes.h"
-#include "HostList.h"
-#include "HostListModel.h"
-#include "Layout.h"
-#include "Messages.h"
-#include "SvgIcon.h"
-#include "Translated.h"
-#include "UDPServer.h"
+#include "rules/CommandRules.h"
+#include "rules/Layout.h"
+#include "rules/Messages.h"
+#include "window/ApplicationFont.h"
+#include "window/BrowserHandOff.h"
+#include "window/CommandBinding.h"
+#include "window/CommandButton.h"
+#include "window/CountLabel.h"
+#include "window/ErrorBoxes.h"
+#include "window/HostList.h"
+#include "window/HostListModel.h"
+#include "window/SvgIcon.h"
+#include "window/Translated.h"
+#include "window/UDPServer.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

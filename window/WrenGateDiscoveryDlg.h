@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "Controls.h"
-#include "DiscoveryDatagram.h"
-#include "HostListDelegate.h"
+#include "discovery/DiscoveryDatagram.h"
+#include "rules/Controls.h"
+#include "window/HostListDelegate.h"
 
 #include <QWidget>
 

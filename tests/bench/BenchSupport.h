@@ -4,7 +4,7 @@
 
 // What the benchmarks share: arrival bookkeeping and the process's resident memory.
 
-#include "DiscoverySocket.h"
+#include "discovery/DiscoverySocket.h"
 
 #include <chrono>
 #include <fstream>

@@ -15,11 +15,11 @@
 #include "BenchSupport.h"
 #include "DialogParts.h"
 
-#include "HostList.h"
-#include "HostListModel.h"
 #include "LoopbackWindow.h"
-#include "UDPSocket.h"
-#include "WrenGateDiscoveryDlg.h"
+#include "discovery/UDPSocket.h"
+#include "window/HostList.h"
+#include "window/HostListModel.h"
+#include "window/WrenGateDiscoveryDlg.h"
 
 #include <QApplication>
 #include <QPushButton>

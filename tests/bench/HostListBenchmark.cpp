@@ -4,9 +4,9 @@
 // in one pass of the event loop, as delivery does it, at several list lengths; a scroll step;
 // emptying the list. A Google Benchmark program: --benchmark_filter picks cases.
 
-#include "HostList.h"
-#include "HostListModel.h"
-#include "SvgIcon.h"
+#include "window/HostList.h"
+#include "window/HostListModel.h"
+#include "window/SvgIcon.h"
 
 #include <QApplication>
 #include <QScrollBar>

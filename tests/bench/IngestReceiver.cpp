@@ -17,12 +17,12 @@
 
 #include "BenchSupport.h"
 #include "DialogParts.h"
-#include "DiscoverySocket.h"
+#include "discovery/DiscoverySocket.h"
 
-#include "HostListModel.h"
-#include "SocketPlatform.h"
-#include "UDPSocket.h"
-#include "WrenGateDiscoveryDlg.h"
+#include "discovery/SocketPlatform.h"
+#include "discovery/UDPSocket.h"
+#include "window/HostListModel.h"
+#include "window/WrenGateDiscoveryDlg.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "LoopbackPeer.h"
-#include "WrenGateDiscoveryDlg.h"
+#include "window/WrenGateDiscoveryDlg.h"
 
 #include <QApplication>
 

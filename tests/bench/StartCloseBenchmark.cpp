@@ -9,7 +9,7 @@
 //   start_close_benchmark PROGRAM MINIMAL WIDGETS DEVICE_NETNS [--runs N] [--close-after MS]
 
 #include "BenchSupport.h"
-#include "UDPSocket.h"
+#include "discovery/UDPSocket.h"
 
 #include <xcb/xcb.h>
 

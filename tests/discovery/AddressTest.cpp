@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "Endpoint.h"
 #include "NamedCase.h"
+#include "discovery/Endpoint.h"
 
 #include <gtest/gtest.h>
 

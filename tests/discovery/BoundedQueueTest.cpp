@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "BoundedQueue.h"
-#include "DiscoveryDatagram.h"
+#include "discovery/BoundedQueue.h"
+#include "discovery/DiscoveryDatagram.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "BroadcastPlan.h"
+#include "discovery/BroadcastPlan.h"
 
 #include <gtest/gtest.h>
 

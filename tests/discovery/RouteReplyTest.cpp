@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "NamedCase.h"
-#include "RouteReplyLinux.h"
+#include "discovery/RouteReplyLinux.h"
 
 #include <gtest/gtest.h>
 

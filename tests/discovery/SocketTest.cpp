@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "DiscoverySocket.h"
 #include "LoopbackPeer.h"
+#include "discovery/DiscoverySocket.h"
 #ifndef _WIN32
 #include "NoFreeDescriptors.h"
 #endif
-#include "SocketError.h"
-#include "SocketPlatform.h"
+#include "discovery/SocketError.h"
+#include "discovery/SocketPlatform.h"
 
 #include <gtest/gtest.h>
 

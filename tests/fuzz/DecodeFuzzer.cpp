@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 // Any datagram: an entry exactly when it is 16 bytes long, naming the sender and bytes 8 to 11.
 
-#include "DiscoveryDatagram.h"
+#include "discovery/DiscoveryDatagram.h"
 
 #include <cstdio>
 #include <cstdlib>

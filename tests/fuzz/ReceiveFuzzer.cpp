@@ -4,8 +4,8 @@
 // exactly for a 16-byte datagram, naming its sender. Each input is followed by a reply from a
 // second sender, whose entry shows that the listener has handled the input.
 
-#include "DiscoverySocket.h"
-#include "UDPSocket.h"
+#include "discovery/DiscoverySocket.h"
+#include "discovery/UDPSocket.h"
 
 #include <condition_variable>
 #include <cstdlib>

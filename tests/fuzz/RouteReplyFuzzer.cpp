@@ -3,7 +3,7 @@
 // Any bytes as the kernel's answer to a route query: read without reading outside them, and a
 // route named only with an interface.
 
-#include "RouteReplyLinux.h"
+#include "discovery/RouteReplyLinux.h"
 
 #include <linux/netlink.h>
 

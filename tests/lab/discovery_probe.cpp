@@ -4,8 +4,8 @@
 // "send" broadcasts the request, "quit" closes. Prints "port N" once open, "sent" or
 // "error <message>" per send, and "entry <host> <version>" per reply.
 
-#include "DiscoverySocket.h"
-#include "SocketError.h"
+#include "discovery/DiscoverySocket.h"
+#include "discovery/SocketError.h"
 
 #include <iostream>
 #include <mutex>

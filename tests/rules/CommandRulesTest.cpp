@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2027 WrenGate Discovery developers
-#include "CommandRules.h"
+#include "rules/CommandRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "CountAnnouncementSchedule.h"
+#include "rules/CountAnnouncementSchedule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2027 WrenGate Discovery developers
-#include "CountAnnouncer.h"
+#include "rules/CountAnnouncer.h"
 
 #include <gtest/gtest.h>
 

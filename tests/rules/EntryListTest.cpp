@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "EntryList.h"
+#include "rules/EntryList.h"
 
 #include <gtest/gtest.h>
 

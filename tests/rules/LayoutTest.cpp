@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "Layout.h"
-#include "ColumnRules.h"
+#include "rules/Layout.h"
 #include "NamedCase.h"
+#include "rules/ColumnRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2027 WrenGate Discovery developers
-#include "ListController.h"
+#include "rules/ListController.h"
 #include "NamedCase.h"
 
 #include <gtest/gtest.h>

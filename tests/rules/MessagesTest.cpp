@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "Messages.h"
+#include "rules/Messages.h"
 #include "NamedCase.h"
-#include "SocketError.h"
+#include "discovery/SocketError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "ReplyDelivery.h"
+#include "rules/ReplyDelivery.h"
 #include "LoopbackPeer.h"
 
 #include <gtest/gtest.h>

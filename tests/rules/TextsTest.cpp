@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2027 WrenGate Discovery developers
-#include "Texts.h"
-#include "CountAnnouncementSchedule.h"
+#include "rules/Texts.h"
+#include "rules/CountAnnouncementSchedule.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "DiscoveryApplication.h"
-#include "HostList.h"
-#include "HostListModel.h"
 #include "LoopbackPeer.h"
-#include "WrenGateDiscoveryDlg.h"
+#include "window/DiscoveryApplication.h"
+#include "window/HostList.h"
+#include "window/HostListModel.h"
+#include "window/WrenGateDiscoveryDlg.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "DiscoveryDatagram.h"
-#include "UDPSocket.h"
+#include "discovery/DiscoveryDatagram.h"
+#include "discovery/UDPSocket.h"
 
 #include <chrono>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "Audience.h"
 
 #include "NamedCase.h"
-#include "SocketError.h"
+#include "discovery/SocketError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "CommandLine.h"
-#include "SocketError.h"
+#include "discovery/SocketError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "CountAnnouncement.h"
-#include "DiscoveryApplication.h"
-#include "HostList.h"
-#include "HostListModel.h"
+#include "window/CountAnnouncement.h"
+#include "window/DiscoveryApplication.h"
+#include "window/HostList.h"
+#include "window/HostListModel.h"
 
 #include <QElapsedTimer>
 #include <QTest>

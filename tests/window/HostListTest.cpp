@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "HostList.h"
-#include "ColourContrast.h"
-#include "DiscoveryApplication.h"
-#include "FocusFrame.h"
-#include "HostListModel.h"
-#include "SvgIcon.h"
+#include "window/HostList.h"
+#include "window/ColourContrast.h"
+#include "window/DiscoveryApplication.h"
+#include "window/FocusFrame.h"
+#include "window/HostListModel.h"
+#include "window/SvgIcon.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>

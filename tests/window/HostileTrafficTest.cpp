@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "DialogParts.h"
-#include "DiscoveryApplication.h"
-#include "ErrorBoxes.h"
 #include "FakeOpener.h"
-#include "HostList.h"
-#include "HostListModel.h"
 #include "LoopbackPeer.h"
-#include "UDPServer.h"
-#include "WrenGateDiscoveryDlg.h"
+#include "window/DiscoveryApplication.h"
+#include "window/ErrorBoxes.h"
+#include "window/HostList.h"
+#include "window/HostListModel.h"
+#include "window/UDPServer.h"
+#include "window/WrenGateDiscoveryDlg.h"
 
 #include <QSignalSpy>
 #include <QTest>

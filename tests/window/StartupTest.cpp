@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "DialogParts.h"
-#include "DiscoveryApplication.h"
-#include "ErrorBoxes.h"
-#include "HostList.h"
-#include "HostListModel.h"
-#include "Layout.h"
 #include "LoopbackPeer.h"
 #include "ModalBoxCatcher.h"
 #include "NoFreeDescriptors.h"
-#include "SocketError.h"
-#include "WrenGateDiscoveryDlg.h"
+#include "discovery/SocketError.h"
+#include "rules/Layout.h"
+#include "window/DiscoveryApplication.h"
+#include "window/ErrorBoxes.h"
+#include "window/HostList.h"
+#include "window/HostListModel.h"
+#include "window/WrenGateDiscoveryDlg.h"
 
 #include <QAbstractItemModelTester>
 #include <QFontDatabase>

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "Endpoint.h"
-#include "SocketError.h"
+#include "discovery/Endpoint.h"
+#include "discovery/SocketError.h"
 
 #include <CLI/CLI.hpp>
 

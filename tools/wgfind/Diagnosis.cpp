@@ -2,12 +2,12 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "Diagnosis.h"
 
-#include "BroadcastPlan.h"
-#include "DiscoveryDatagram.h"
-#include "DiscoverySocket.h"
-#include "NetworkInterfaces.h"
-#include "SocketPlatform.h"
-#include "UDPSocket.h"
+#include "discovery/BroadcastPlan.h"
+#include "discovery/DiscoveryDatagram.h"
+#include "discovery/DiscoverySocket.h"
+#include "discovery/NetworkInterfaces.h"
+#include "discovery/SocketPlatform.h"
+#include "discovery/UDPSocket.h"
 
 #include <algorithm>
 #include <optional>

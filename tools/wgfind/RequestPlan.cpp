@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "RequestPlan.h"
 
-#include "LimitedBroadcast.h"
-#include "NetworkInterfaces.h"
+#include "discovery/LimitedBroadcast.h"
+#include "discovery/NetworkInterfaces.h"
 
 #include <algorithm>
 #include <optional>

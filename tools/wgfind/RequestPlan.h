@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "BroadcastPlan.h"
 #include "FindOptions.h"
+#include "discovery/BroadcastPlan.h"
 
 // Where one search's requests go: the machine's search plan, or with --interface that adapter's
 // subnets alone. Throws a message for the user when the named interface cannot carry it.

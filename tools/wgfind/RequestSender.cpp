@@ -6,9 +6,9 @@
 #include "RequestPlan.h"
 #include "RequestSchedule.h"
 #include "SendHealth.h"
-#include "SocketError.h"
 #include "Targets.h"
 #include "UnicastSweep.h"
+#include "discovery/SocketError.h"
 
 #include <algorithm>
 #include <optional>

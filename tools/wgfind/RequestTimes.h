@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Answer.h"
-#include "Endpoint.h"
+#include "discovery/Endpoint.h"
 
 #include <chrono>
 #include <deque>

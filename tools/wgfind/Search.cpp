@@ -4,8 +4,8 @@
 
 #include "CommandLine.h"
 #include "Interrupts.h"
-#include "NetworkInterfaces.h"
-#include "SocketError.h"
+#include "discovery/NetworkInterfaces.h"
+#include "discovery/SocketError.h"
 
 #include <algorithm>
 #include <ostream>

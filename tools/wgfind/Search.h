@@ -3,12 +3,12 @@
 #pragma once
 
 #include "AnswerTaker.h"
-#include "BoundedQueue.h"
-#include "DiscoverySocket.h"
 #include "FindOptions.h"
 #include "RequestSender.h"
 #include "RequestTimes.h"
 #include "SearchContext.h"
+#include "discovery/BoundedQueue.h"
+#include "discovery/DiscoverySocket.h"
 
 #include <chrono>
 #include <cstddef>

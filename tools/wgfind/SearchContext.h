@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "DiscoverySocket.h"
 #include "RequestTimes.h"
+#include "discovery/DiscoverySocket.h"
 
 #include <chrono>
 #include <functional>

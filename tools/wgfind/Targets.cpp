@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "Targets.h"
 
-#include "SocketPlatform.h"
+#include "discovery/SocketPlatform.h"
 
 #ifndef _WIN32
 #include <netdb.h>

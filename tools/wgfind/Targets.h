@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
-#include "Endpoint.h"
+#include "discovery/Endpoint.h"
 
 #include <string>
 #include <string_view>

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "Audience.h"
 
-#include "DiscoveryDatagram.h"
-#include "SocketError.h"
+#include "discovery/DiscoveryDatagram.h"
+#include "discovery/SocketError.h"
 
 TAudience::TAudience(const wg::TAddress& address,
                      const std::vector<wg::TNetworkInterface>& interfaces)

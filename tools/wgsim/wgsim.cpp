@@ -4,11 +4,11 @@
 
 #include "Audience.h"
 #include "CommandLine.h"
-#include "DiscoveryDatagram.h"
-#include "NetworkInterfaces.h"
-#include "SocketError.h"
 #include "StandardStreams.h"
-#include "UDPSocket.h"
+#include "discovery/DiscoveryDatagram.h"
+#include "discovery/NetworkInterfaces.h"
+#include "discovery/SocketError.h"
+#include "discovery/UDPSocket.h"
 
 #include <algorithm>
 #include <chrono>
