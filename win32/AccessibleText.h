@@ -9,9 +9,9 @@
 
 struct IAccPropServices;
 
-// What a screen reader learns of a control beyond what the control itself tells: its name, a
-// description, and for a live region, that its text changed. Where the system has no way for
-// it, the control stays as it is. COM must be started on the thread.
+// What a screen reader learns of a control beyond what the control itself tells: its name and a
+// description. Where the system has no way for it, the control stays as it is. COM must be
+// started on the thread.
 class TAccessibleText {
 public:
     explicit TAccessibleText(HWND control);
@@ -22,13 +22,8 @@ public:
     void SetName(std::string_view name);
     // The description a reader speaks with the control when it gets the focus.
     void SetDescription(std::string_view description);
-    // A reader speaks the control's text when it changes, politely, after what it is saying.
-    void MakeLiveRegion();
-    // Shows `text` and tells the readers that the live region changed.
-    void SayLive(std::string_view text);
 
 private:
     HWND Control;
     TComPtr<IAccPropServices> Properties;
-    bool Live = false;
 };

@@ -71,6 +71,9 @@ private:
 template <typename TInterface> class TComPtr {
 public:
     TComPtr() = default;
+    // Takes the one reference a newly made object starts with.
+    explicit TComPtr(TInterface* adopted)
+        : Object(adopted) {}
     ~TComPtr() { Reset(); }
     TComPtr(const TComPtr&) = delete;
     TComPtr& operator=(const TComPtr&) = delete;

@@ -103,8 +103,7 @@ void TWrenGateDiscoveryDialog::CreateComponents() {
     Parts[wg::TControl::btnCancel] = btnCancel;
     VTSAccessible = std::make_unique<TAccessibleText>(VTS->Handle());
     VTSAccessible->SetName(wg::Describe(wg::TControl::VTS).Caption.Source);
-    CountAccessible = std::make_unique<TAccessibleText>(CountText);
-    CountAccessible->MakeLiveRegion();
+    CountLive = std::make_unique<TLiveRegion>(CountText);
     LastFocus = VTS->Handle();
 
     UDPServer = std::make_unique<wg::TReplyDelivery>(
@@ -182,7 +181,7 @@ void TWrenGateDiscoveryDialog::TakeAgainIn(std::chrono::milliseconds wait) {
 // The count shows at once; a screen reader hears it when the rules say.
 void TWrenGateDiscoveryDialog::CountChanged(bool emptied) {
     const std::string text = wg::CountText(EntryList.Size(), EntryList.AnswersLost());
-    SetWindowTextW(CountText, Wide(text).c_str());
+    CountLive->Show(text);
     if (emptied) {
         KillTimer(Window.get(), CountTimer);
         Say(Announcer.Emptied(text));
@@ -198,7 +197,7 @@ void TWrenGateDiscoveryDialog::Say(const std::optional<std::string>& text) {
     if (!text)
         return;
     VTSAccessible->SetDescription(*text);
-    CountAccessible->SayLive(*text);
+    CountLive->Say(*text);
 }
 
 void TWrenGateDiscoveryDialog::UpdateCommandStates() {
@@ -398,7 +397,7 @@ LRESULT TWrenGateDiscoveryDialog::Handle(UINT message, WPARAM wParam, LPARAM lPa
         // The listener stops first; nothing it still queued is delivered. The controls'
         // annotations go while the controls are there.
         UDPServer->Close();
-        CountAccessible.reset();
+        CountLive.reset();
         VTSAccessible.reset();
         PostQuitMessage(0);
         return 0;

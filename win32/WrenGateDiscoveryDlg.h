@@ -8,6 +8,7 @@
 #include "rules/ReplyDelivery.h"
 #include "win32/AccessibleText.h"
 #include "win32/HostList.h"
+#include "win32/LiveRegion.h"
 #include "win32/Scoped.h"
 #include "win32/Win32.h"
 
@@ -77,5 +78,5 @@ private:
     // the list alive; before what annotates its controls, which goes while they are there.
     TScopedWindow Window;
     std::unique_ptr<TAccessibleText> VTSAccessible;
-    std::unique_ptr<TAccessibleText> CountAccessible;
+    std::unique_ptr<TLiveRegion> CountLive;
 };

@@ -3,8 +3,10 @@
 # SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # Runs the source package's DEP-8 tests as Debian's CI does: autopkgtest installs the packages
 # that dpkg-buildpackage made in FOLDER, and what each test depends on, into a testbed of its own,
-# a minimal system of this machine's release made afresh, so a dependency the tests forgot shows.
-#   dep8_test.sh FOLDER
+# a minimal system made afresh, so a dependency the tests forgot shows. The testbed is of this
+# machine's release from its own archive, or of RELEASE from MIRROR, where the packages were
+# built.
+#   dep8_test.sh FOLDER [RELEASE MIRROR]
 set -u
 folder=$1
 # shellcheck source=tests/lab/checks.sh
@@ -19,12 +21,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 testbed=$work/testbed
 # shellcheck source=/dev/null
-release=$(. /etc/os-release && echo "$VERSION_CODENAME")
-# The same archive as this machine's, which the packages were built against.
-sources=/etc/apt/sources.list.d/debian.sources
-[ -f "$sources" ] || sources=/etc/apt/sources.list
-check "a minimal $release testbed is made" bash -c "mmdebstrap --quiet --variant=apt '$release' \
-    '$testbed' '$sources' >'$work/mmdebstrap.log' 2>&1 || { cat '$work/mmdebstrap.log'; false; }" ||
+release=${2:-$(. /etc/os-release && echo "$VERSION_CODENAME")}
+# The same archive as the one the packages were built against: this machine's, or MIRROR.
+sources=${3:-/etc/apt/sources.list.d/debian.sources}
+[ -e "$sources" ] || [ -n "${3:-}" ] || sources=/etc/apt/sources.list
+check "a minimal $release testbed is made" bash -c "mmdebstrap --quiet --variant=apt \
+    --aptopt='Acquire::Check-Valid-Until \"false\"' '$release' '$testbed' '$sources' \
+    >'$work/mmdebstrap.log' 2>&1 || { cat '$work/mmdebstrap.log'; false; }" ||
     { checks_summary; exit; }
 
 # autopkgtest's chroot runner, in a mount namespace of this test's own: the testbed's root is a

@@ -13,6 +13,7 @@
 //   window_probe count           the text beside Refresh that counts the devices
 //   window_probe select ROW      selects the row, as a screen reader's select command does
 //   window_probe order           the list's columns left to right: "0 1", or "1 0" when swapped
+//   window_probe uia-count       the count text as UI Automation reads it: "NAME live=SETTING"
 //   window_probe windows         how many windows of the program's main window class there are,
 //                                shown or not
 //   window_probe settingchange   sends every top-level window WM_SETTINGCHANGE, as the system
@@ -258,6 +259,38 @@ int Order() {
     return 0;
 }
 
+// UI Automation's client calls and identifiers, as Microsoft documents them.
+int UiaCount() {
+    HWND text = Child(MainWindow(), CountText);
+    HMODULE automation = LoadLibraryW(L"uiautomationcore.dll");
+    if (!text || !automation)
+        return 2;
+    using TNode = void*;
+    using TNodeFromHandle = HRESULT(WINAPI*)(HWND, TNode*);
+    using TGetProperty = HRESULT(WINAPI*)(TNode, int, VARIANT*);
+    using TNodeRelease = BOOL(WINAPI*)(TNode);
+    const auto nodeFromHandle = reinterpret_cast<TNodeFromHandle>(
+        reinterpret_cast<void*>(GetProcAddress(automation, "UiaNodeFromHandle")));
+    const auto getProperty = reinterpret_cast<TGetProperty>(
+        reinterpret_cast<void*>(GetProcAddress(automation, "UiaGetPropertyValue")));
+    const auto nodeRelease = reinterpret_cast<TNodeRelease>(
+        reinterpret_cast<void*>(GetProcAddress(automation, "UiaNodeRelease")));
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    TNode node = nullptr;
+    if (!nodeFromHandle || !getProperty || !nodeRelease || FAILED(nodeFromHandle(text, &node)))
+        return 1;
+    constexpr int NameProperty = 30005, LiveSettingProperty = 30135;
+    VARIANT name{}, live{};
+    getProperty(node, NameProperty, &name);
+    getProperty(node, LiveSettingProperty, &live);
+    std::printf("%s live=%ld\n", name.vt == VT_BSTR ? Narrow(name.bstrVal).c_str() : "",
+                live.vt == VT_I4 ? live.lVal : -1L);
+    VariantClear(&name);
+    VariantClear(&live);
+    nodeRelease(node);
+    return 0;
+}
+
 int Windows() {
     int count = 0;
     EnumWindows(
@@ -308,13 +341,15 @@ int main(int argc, char** argv) {
         return Select(std::atoi(argv[2]));
     if (command == "order")
         return Order();
+    if (command == "uia-count")
+        return UiaCount();
     if (command == "windows")
         return Windows();
     if (command == "settingchange")
         return SettingChange();
     std::fprintf(stderr,
                  "usage: window_probe rows [MOST] | state | columns | header | box | close-box | "
-                 "key-ms up|end | size | count | select ROW | order | windows | "
+                 "key-ms up|end | size | count | select ROW | order | uia-count | windows | "
                  "settingchange\n");
     return 2;
 }

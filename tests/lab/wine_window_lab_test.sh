@@ -139,6 +139,8 @@ check "the grid is dotted: along the bottom of every row, and down the column bo
     test "$grid" = "rows=4 columns=1"
 check "with the focus in the list and no row selected, its focus frame shows" focus_frame_shows
 check "the count beside Refresh reads 4 devices" until_probe count "4 devices"
+check "UI Automation reads it from the count's own element, a polite live region" \
+    until_probe uia-count "4 devices live=1"
 # The houses in the list, not the blue of the Refresh button's picture below it.
 houses_in_list() { houses | awk '$2 < 220' | wc -l; }
 check "every row shows the house" test "$(houses_in_list)" = 4
