@@ -9,7 +9,8 @@
 #   release-build.sh RELEASE [FOLDER]   (bookworm, trixie, unstable; FOLDER: build/RELEASE)
 # FOLDER keeps the chroot with its Build-Depends as a tarball named after debian/control, so
 # a later run with the same control file starts from it; each build unpacks it afresh. The
-# source package, the packages, build.log, lintian.txt and dep8.txt land in FOLDER/out.
+# source package, the packages, build.log, lintian.txt and dep8.txt land in FOLDER/out, and what
+# autopkgtest kept (logs, screenshots) in FOLDER/dep8.
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 release=${1:?usage: release-build.sh RELEASE [FOLDER]}
@@ -79,7 +80,8 @@ echo "lintian of $release, pedantic, with infos and experimental tags ($folder/o
 cat "$folder/out/lintian.txt"
 echo "DEP-8 tests in a $release testbed ($folder/out/dep8.txt):"
 dep8=0
-bash "$source/tests/install/dep8_test.sh" "$folder/out" "$release" "$mirror" >"$folder/out/dep8.txt" 2>&1 ||
-    dep8=$?
+rm -rf "$folder/dep8" && mkdir -p "$folder/dep8"
+DEP8_KEEP=$folder/dep8 bash "$source/tests/install/dep8_test.sh" "$folder/out" "$release" "$mirror" \
+    >"$folder/out/dep8.txt" 2>&1 || dep8=$?
 cat "$folder/out/dep8.txt"
 exit "$dep8"

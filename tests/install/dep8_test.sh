@@ -51,6 +51,10 @@ check "each DEP-8 test ran and passed" \
     test "$(awk '{print $1, $2}' "$work/output/summary" 2>/dev/null)" = \
     "$(printf 'versions PASS\nwgfind-lab PASS\nwindow-lab PASS')" ||
     awk '$2 != "PASS" {print $1}' "$work/output/summary" 2>/dev/null | while read -r test; do
+        echo "--- what $test found wrong, with the lines before"
+        grep -B 4 '^FAILED' "$work/output/$test-stdout" 2>/dev/null
         tail -n 30 "$work/output/$test-stdout" "$work/output/$test-stderr" 2>/dev/null
     done
+# What autopkgtest kept (the logs, the labs' screenshots), where asked for.
+[ -z "${DEP8_KEEP:-}" ] || cp -a "$work/output/." "$DEP8_KEEP/"
 checks_summary

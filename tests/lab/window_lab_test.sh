@@ -45,6 +45,16 @@ start_program "$work/browser:/usr/bin:/bin"
 pid=$!
 window=$(program_window "$pid") || exit 1
 for i in 1 2 3; do lab_wait_lines "$work/dev$i.log" '^request from ' 1; done
+searches=1
+# refilled: the Refresh just pressed has searched (Alt+R clicks a moment after the key, and until
+# then the rows on the screen are those of the search before) and the list shows the three rows
+# again.
+refilled() {
+    local i
+    searches=$((searches + 1))
+    for i in 1 2 3; do lab_wait_lines "$work/dev$i.log" '^request from ' "$searches" || return 1; done
+    rows_shown 3
+}
 check "the request went out once at start" \
     test "$(cat "$work"/dev*.log | grep -c '^request from ')" = 3
 check "three rows are shown" rows_shown 3
@@ -58,7 +68,7 @@ shot window-start "$window"
 desk timeout 5 xdotool windowmove --sync "$window" 40 60
 moved=$(outer_geometry "$window")
 keys_to "$window" alt+r
-check "Refresh after a move shows the three rows again" rows_shown 3
+check "Refresh after a move shows the three rows again" refilled
 check "the window stays where the user moved it ($moved)" \
     test "$(outer_geometry "$window")" = "$moved" -a "$moved" != "175 150 450 300"
 
@@ -69,7 +79,7 @@ check "Tab, Down, Alt+O opens the first device" opened 1 1
 check "the opener holds no socket of the program" \
     test "$(grep -c socket: "$work/opener-fds.log")" = 0
 keys_to "$window" alt+r
-check "Refresh shows the three rows again" rows_shown 3
+check "Refresh shows the three rows again" refilled
 click_row below
 desk xlogo >/dev/null 2>&1 &
 other=$(wait_visible xlogo)
