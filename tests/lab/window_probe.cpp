@@ -14,6 +14,7 @@
 //   window_probe select ROW      selects the row, as a screen reader's select command does
 //   window_probe order           the list's columns left to right: "0 1", or "1 0" when swapped
 //   window_probe uia-count       the count text as UI Automation reads it: "NAME live=SETTING"
+//   window_probe enabled         whether the main window takes input: "on" or "off"
 //   window_probe windows         how many windows of the program's main window class there are,
 //                                shown or not
 //   window_probe settingchange   sends every top-level window WM_SETTINGCHANGE, as the system
@@ -291,6 +292,14 @@ int UiaCount() {
     return 0;
 }
 
+int Enabled() {
+    HWND window = MainWindow();
+    if (!window)
+        return 2;
+    std::printf("%s\n", IsWindowEnabled(window) ? "on" : "off");
+    return 0;
+}
+
 int Windows() {
     int count = 0;
     EnumWindows(
@@ -343,13 +352,16 @@ int main(int argc, char** argv) {
         return Order();
     if (command == "uia-count")
         return UiaCount();
+    if (command == "enabled")
+        return Enabled();
     if (command == "windows")
         return Windows();
     if (command == "settingchange")
         return SettingChange();
-    std::fprintf(stderr,
-                 "usage: window_probe rows [MOST] | state | columns | header | box | close-box | "
-                 "key-ms up|end | size | count | select ROW | order | uia-count | windows | "
-                 "settingchange\n");
+    std::fprintf(
+        stderr,
+        "usage: window_probe rows [MOST] | state | columns | header | box | close-box | "
+        "key-ms up|end | size | count | select ROW | order | uia-count | enabled | windows | "
+        "settingchange\n");
     return 2;
 }

@@ -261,8 +261,10 @@ check "with no route the error box comes first, with the stop icon and the socke
     until_probe box "WrenGate Discovery	Socket Error # 10051|Network is unreachable."
 shot wine-no-route root
 check "the box shows the stop icon, a red disc" stop_icon_shows "$box"
+check "and the window it belongs to takes no input while it is open" until_probe enabled off
 probe close-box
 check "then the window, with an empty list" until_probe rows 0 0
+check "which takes input again" until_probe enabled on
 check "which it counts" until_probe count "No devices"
 window=$(wait_visible 'WrenGate Discovery')
 check "which ends cleanly" program_ends keys_to "$window" alt+c
