@@ -20,7 +20,7 @@ if [ "${1:-}" = --tests ]; then
         qt6ct at-spi2-core python3-pyatspi dbus-bin orca speech-dispatcher
         desktop-file-utils appstream lintian man-db shellcheck bash-completion reuse licensecheck
         autopkgtest mmdebstrap clang-tidy
-        clang libclang-rt-14-dev
+        clang libclang-rt-dev zip
         g++-mingw-w64-x86-64-posix wine64 fonts-wine nsis
     )
 fi

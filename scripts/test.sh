@@ -16,6 +16,11 @@ for preset in dev asan tsan fuzz windows; do
     [ "$preset" = dev ] && options=(-DWG_BUILD_BENCHMARKS=ON)
     cmake --preset "$preset" "${options[@]}" >/dev/null
     cmake --build --preset "$preset"
-    ctest --preset "$preset" --output-on-failure || status=1
+    # Tests that share nothing run side by side; those that use the machine (labs, packages)
+    # are marked to run alone. Under Wine the programs share one prefix, which the first start
+    # makes, so they take turns.
+    jobs=$(nproc)
+    [ "$preset" = windows ] && jobs=1
+    ctest --preset "$preset" --output-on-failure --parallel "$jobs" || status=1
 done
 exit $status

@@ -1,10 +1,24 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-# The project's shell scripts, libraries and completions, checked by shellcheck.
+# Every shell file git knows, checked by shellcheck: the scripts by their name or their first
+# line (CI's entry, the DEP-8 tests, the maintainer scripts), the libraries and the completions.
 # Usage: shellcheck_test.sh SOURCE_DIR
 set -u
 cd "$1" || exit 1
 command -v shellcheck >/dev/null || { echo "SKIP: shellcheck is not installed"; exit 77; }
-shopt -s nullglob
-shellcheck -x scripts/*.sh tests/*.sh tests/*/*.sh packaging/completions/* && echo "shellcheck: clean"
+if ! git rev-parse --git-dir >/dev/null 2>&1; then
+    echo "SKIP: not a git checkout, so no list of the files"
+    exit 77
+fi
+files=()
+while IFS= read -r file; do
+    case $file in
+    *.sh | packaging/completions/*) files+=("$file") ;;
+    *.png | *.ico | *.svg | *.ts) ;;
+    *) [ -f "$file" ] && head -n 1 "$file" | grep -qE '^#!.*(/|env )(ba|da)?sh( |$)' &&
+        files+=("$file") ;;
+    esac
+done < <(git ls-files)
+echo "shellcheck: ${#files[@]} files"
+shellcheck -x "${files[@]}" && echo "shellcheck: clean"
