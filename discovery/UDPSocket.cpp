@@ -96,12 +96,6 @@ void TUDPSocket::EnableArrivalInterface() {
         ThrowSocketError(platform::LastSocketError());
 }
 
-void TUDPSocket::Connect(const TEndpoint& destination) {
-    const sockaddr_in address = ToSockaddr(destination);
-    if (::connect(Socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        ThrowSocketError(platform::LastSocketError());
-}
-
 void TUDPSocket::SendTo(std::span<const std::byte> payload, const TEndpoint& destination,
                         unsigned throughInterface, const TAddress& source) {
     const long sent = platform::SendDatagram(Socket, payload, ToSockaddr(destination),

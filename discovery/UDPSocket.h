@@ -59,9 +59,6 @@ public:
     // Lets other sockets bind the same port; a broadcast reaches each of them.
     void EnableAddressReuse();
     void EnableArrivalInterface();
-    // Fixes the destination without sending anything, so that LocalEndpoint tells which local
-    // address the routes pick for it.
-    void Connect(const TEndpoint& destination);
     // A non-zero interface index sends through that interface whatever the routes say; a
     // non-zero source sends from that local address.
     void SendTo(std::span<const std::byte> payload, const TEndpoint& destination,

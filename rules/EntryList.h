@@ -28,7 +28,6 @@ public:
     // how many were appended.
     std::size_t Append(std::span<const TDeviceReply> replies);
     std::size_t Size() const { return Rows.size(); }
-    bool Empty() const { return Rows.empty(); }
     // How many more replies fit.
     std::size_t Room() const { return Capacity - Rows.size(); }
     const TDeviceReply& Reply(std::size_t row) const { return Rows[row]; }

@@ -17,9 +17,6 @@ class TCountAnnouncement : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr auto Settle = wg::TCountAnnouncementSchedule::Settle;
-    static constexpr auto MostWaiting = wg::TCountAnnouncementSchedule::MostWaiting;
-
     // `known` is what the reader learns with the list itself, and so is not said again.
     TCountAnnouncement(const QString& known, QWidget* parent);
 

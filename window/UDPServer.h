@@ -15,8 +15,6 @@ class TUDPServer : public QObject, private wg::TDeliveryTarget {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds DeliveryInterval = wg::TReplyDelivery::Interval;
-
     // At most `mostWaiting` replies wait for the UI; those beyond are dropped and counted.
     TUDPServer(const wg::TEndpoint& requestDestination, std::size_t mostWaiting, QObject* parent);
     ~TUDPServer() override;

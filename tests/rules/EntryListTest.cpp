@@ -55,7 +55,7 @@ TEST(EntryList, StopsAtItsCapacityUntilEmptied) {
     EXPECT_EQ(list.CellText(4, TEntryList::HostColumn), "10.0.0.51");
     EXPECT_EQ(list.Append(Replies(1, 90)), 0u);
     list.Clear();
-    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(list.Size(), 0u);
     EXPECT_EQ(list.Append(Replies(1, 90)), 1u);
 }
 

@@ -89,7 +89,7 @@ private slots:
         QTest::qWait(50);
         AddDevices(2);
         QTRY_COMPARE(Texts(), QStringList{QStringLiteral("3 devices")});
-        QTest::qWait(2 * TCountAnnouncement::Settle.count());
+        QTest::qWait(2 * wg::TCountAnnouncementSchedule::Settle.count());
         QCOMPARE(Texts(), QStringList{QStringLiteral("3 devices")});
     }
 
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(said.size(), 2u);
         // Coarse timers may fire up to a twentieth early.
         const qint64 apart = said[1].AtMs - said[0].AtMs;
-        QVERIFY2(apart >= TCountAnnouncement::MostWaiting.count() * 19 / 20,
+        QVERIFY2(apart >= wg::TCountAnnouncementSchedule::MostWaiting.count() * 19 / 20,
                  qPrintable(QStringLiteral("%1 ms apart").arg(apart)));
     }
 };

@@ -152,7 +152,7 @@ private slots:
         // A delivery comes at once only after one of a single entry that left nothing waiting; in
         // a flood that is rare, so nearly every delivery is a frame after the one before.
         const auto span = deliveries.back() - deliveries.front();
-        const auto framesInSpan = static_cast<std::size_t>(span / TUDPServer::DeliveryInterval);
+        const auto framesInSpan = static_cast<std::size_t>(span / wg::TReplyDelivery::Interval);
         QVERIFY2(deliveries.size() <= framesInSpan + 4,
                  qPrintable(QStringLiteral("%1 deliveries in %2 ms")
                                 .arg(deliveries.size())
