@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -147,3 +148,23 @@ TEST(MonitoringCheckBounds, AnErrorIsUnknownAndStartsNoPerformanceData) {
 }
 
 } // namespace
+
+// An engine that gets no verdict must not record the status as if it had read one
+// (`wgfind --check >/dev/full`): the status is then UNKNOWN, and the verdict's own otherwise.
+TEST(MonitoringCheckOutput, AVerdictThatCannotBeWrittenIsUnknown) {
+    TMonitoringCheck check({}, 10);
+    check.Answered(ThreeDevices[3]);
+    TMonitoringCheck critical({5, {}, std::nullopt}, 10);
+    critical.Answered(ThreeDevices[0]);
+    for (const TCheckVerdict& verdict : {check.Verdict(), critical.Verdict()}) {
+        std::ostringstream written;
+        EXPECT_EQ(TellVerdict(verdict, written), verdict.Status);
+        EXPECT_EQ(written.str(), verdict.Output + "\n");
+        std::ostringstream full;
+        full.setstate(std::ios::badbit);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(TellVerdict(verdict, full), TCheckVerdict::Unknown) << verdict.Output;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write the status"),
+                  std::string::npos);
+    }
+}
