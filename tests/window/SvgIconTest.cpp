@@ -46,6 +46,15 @@ private slots:
                  qPrintable(QStringLiteral("%1 opaque pixels").arg(opaque)));
     }
 
+    // One icon asked at one scale, then at another, as when the window moves to a screen of
+    // another scale: each is drawn at its own size, and what was kept of one is not the other.
+    void oneIconAtTwoScalesGivesEachItsOwnSize() {
+        const QIcon house = SvgIcon(QStringLiteral(":/wrengate/house.svg"));
+        for (const qreal scale : {1.0, 2.0, 1.0, 1.5})
+            QCOMPARE(house.pixmap(QSize(32, 32), scale).size(), QSize(32, 32) * scale);
+        QCOMPARE(house.pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
+    }
+
     // One icon asked in turn, as the Open button's is when it is enabled and disabled: what is
     // kept of one look never shows as the other.
     void aDisabledPictureIsGreyedAndTheEnabledOneKeepsItsColour() {
