@@ -268,7 +268,8 @@ lab_devices() {
 
 # Waits until FILE holds at least N lines matching PATTERN, at most SECONDS.
 lab_wait_lines() {
-    local file=$1 pattern=$2 count=$3 seconds=${4:-10} i
+    local file=$1 pattern=$2 count=$3 seconds i
+    seconds=$(lab_deadline "${4:-10}")
     for ((i = 0; i < seconds * 20; i++)); do
         [ "$(grep -s -c -E "$pattern" "$file")" -ge "$count" ] 2>/dev/null && return 0
         sleep 0.05

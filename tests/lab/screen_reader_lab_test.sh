@@ -67,7 +67,7 @@ for time, said in re.findall(r"^(\S+) - SPEECH OUTPUT: \x27(.*?)\x27\s*(?:\{|$)"
 spoken_since() { heard "$1" | cut -d' ' -f2-; }
 # says MARK TEXT [SECONDS]: waits until Orca has said TEXT since MARK, at most SECONDS (10).
 says() {
-    local until=$((SECONDS + ${3:-10}))
+    local until=$((SECONDS + $(lab_deadline "${3:-10}")))
     until spoken_since "$1" | grep -qxF "$2"; do
         [ "$SECONDS" -lt "$until" ] || return 1
         sleep 0.1
@@ -75,7 +75,7 @@ says() {
 }
 # says_matching MARK PATTERN: as says, for an utterance that matches an extended PATTERN.
 says_matching() {
-    local until=$((SECONDS + 10))
+    local until=$((SECONDS + $(lab_deadline 10)))
     until spoken_since "$1" | grep -qE "$2"; do
         [ "$SECONDS" -lt "$until" ] || return 1
         sleep 0.1

@@ -47,7 +47,7 @@ selected_top() {
 }
 # becomes WHAT VALUE: waits at most 10 s until `WHAT` prints VALUE.
 becomes() {
-    local until=$((SECONDS + 10))
+    local until=$((SECONDS + $(lab_deadline 10)))
     until [ "$($1)" = "$2" ]; do
         [ "$SECONDS" -lt "$until" ] || { echo "   $1: $($1)"; return 1; }
         sleep 0.1
@@ -55,7 +55,7 @@ becomes() {
 }
 # moves_from WHAT VALUE: waits at most 10 s until `WHAT` prints something other than VALUE.
 moves_from() {
-    local until=$((SECONDS + 10))
+    local until=$((SECONDS + $(lab_deadline 10)))
     while [ "$($1)" = "$2" ]; do
         [ "$SECONDS" -lt "$until" ] || return 1
         sleep 0.1
@@ -65,7 +65,7 @@ moves_from() {
 start_program /usr/bin:/bin XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-lab \
     QT_QPA_PLATFORM=wayland
 pid=$!
-until=$((SECONDS + 10))
+until=$((SECONDS + $(lab_deadline 10)))
 until [[ "$(frame)" == 450x300+* ]] || [ "$SECONDS" -ge "$until" ]; do sleep 0.1; done
 at_start=$(frame)
 check "under weston the window is 450 x 300 with Qt's own title bar ($at_start)" \

@@ -42,7 +42,7 @@ start_windows_program() {
 # wait_until SECONDS COMMAND...: true once COMMAND is, false when SECONDS have passed first;
 # it looks every WAIT_STEP seconds (0.2 unless set).
 wait_until() {
-    local until=$((SECONDS + $1))
+    local until=$((SECONDS + $(lab_deadline "$1")))
     until "${@:2}"; do
         [ "$SECONDS" -lt "$until" ] || return 1
         sleep "${WAIT_STEP:-0.2}"

@@ -50,7 +50,7 @@ desk() { ip netns exec "$(lab_ns desk)" env DISPLAY=":$display" "$@"; }
 
 # The first visible window called NAME, waiting for it at most 10 s; nothing if none shows.
 wait_visible() {
-    timeout 10 ip netns exec "$(lab_ns desk)" env DISPLAY=":$display" \
+    timeout "$(lab_deadline 10)" ip netns exec "$(lab_ns desk)" env DISPLAY=":$display" \
         xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
 }
 
@@ -68,6 +68,10 @@ program_window() {
     window=$(wait_visible 'WrenGate Discovery')
     if [ -z "$window" ] || desk xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q DIALOG; then
         echo "FAILED: the program showed an error box or nothing instead of its window" >&2
+        [ -z "$shots" ] || { desk import -window root "$shots/failed-start.png" &&
+            echo "   the screen then: $shots/failed-start.png" >&2; }
+        echo "   what the program printed:" >&2
+        sed 's/^/   /' "$work/program.log" >&2
         kill "$1" 2>/dev/null
         return 1
     fi
@@ -111,7 +115,7 @@ house_x() { house "$1" | cut -d' ' -f1; }
 # Waits until the window shows N rows, at most 10 s; a deadline rather than a number of looks,
 # since one look at a tall window takes a while.
 rows_shown() {
-    local until=$((SECONDS + 10))
+    local until=$((SECONDS + $(lab_deadline 10)))
     while [ "$(houses | wc -l)" -lt "$1" ]; do
         [ "$SECONDS" -lt "$until" ] || return 1
         sleep 0.1
