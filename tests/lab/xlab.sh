@@ -48,9 +48,11 @@ xlab_up() {
 
 desk() { ip netns exec "$(lab_ns desk)" env DISPLAY=":$display" "$@"; }
 
-# The first visible window called NAME, waiting for it at most 10 s; nothing if none shows.
+# The first visible window called NAME, waiting for it at most 30 s; nothing if none shows. A
+# program's first start on a fresh system reads every font, which takes two busy cores well
+# over 10 s.
 wait_visible() {
-    timeout "$(lab_deadline 10)" ip netns exec "$(lab_ns desk)" env DISPLAY=":$display" \
+    timeout "$(lab_deadline 30)" ip netns exec "$(lab_ns desk)" env DISPLAY=":$display" \
         xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
 }
 
