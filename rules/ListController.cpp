@@ -2,34 +2,7 @@
 // SPDX-FileCopyrightText: 2027 WrenGate Discovery developers
 #include "rules/ListController.h"
 
-#include "rules/ListKeys.h"
-
-#include <optional>
-
 namespace wg {
-
-namespace {
-
-std::optional<TListKey> MovingKey(TKey key) {
-    switch (key) {
-    case TKey::Up:
-        return TListKey::Up;
-    case TKey::Down:
-        return TListKey::Down;
-    case TKey::PageUp:
-        return TListKey::PageUp;
-    case TKey::PageDown:
-        return TListKey::PageDown;
-    case TKey::Home:
-        return TListKey::Home;
-    case TKey::End:
-        return TListKey::End;
-    default:
-        return std::nullopt;
-    }
-}
-
-} // namespace
 
 void CarryOut(const TListAction& action, TListActionTarget& list) {
     switch (action.Kind) {
@@ -70,10 +43,7 @@ TListAction TListController::KeyPressed(TKey key, unsigned modifiers, int rowsPe
         return {};
     if (key == TKey::Enter)
         return SelectedRow == NoRow ? TListAction{} : TListAction{TListAction::Open, SelectedRow};
-    const std::optional<TListKey> moving = MovingKey(key);
-    if (!moving)
-        return {};
-    const std::optional<int> target = KeyTarget(*moving, SelectedRow, RowCount, rowsPerPage);
+    const std::optional<int> target = KeyTarget(key, SelectedRow, RowCount, rowsPerPage);
     return target ? Select(*target) : TListAction{};
 }
 

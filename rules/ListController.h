@@ -2,10 +2,9 @@
 // SPDX-FileCopyrightText: 2027 WrenGate Discovery developers
 #pragma once
 
-namespace wg {
+#include "rules/ListKeys.h"
 
-// What a front-end reports of a key: the keys the list acts on, and every other one.
-enum class TKey { Up, Down, PageUp, PageDown, Home, End, Enter, Insert, C, Other };
+namespace wg {
 // Modifiers held with a key; a front-end leaves out the keypad's, which changes no rule.
 enum TKeyModifier : unsigned {
     NoModifier = 0,

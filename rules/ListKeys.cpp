@@ -6,30 +6,35 @@
 
 namespace wg {
 
-std::optional<int> KeyTarget(TListKey key, int current, int rows, int page) {
+std::optional<int> KeyTarget(TKey key, int current, int rows, int page) {
     if (rows <= 0)
         return std::nullopt;
     page = std::max(1, page);
     int target = 0;
     switch (key) {
-    case TListKey::Up:
+    case TKey::Up:
         target = current < 0 ? rows - 1 : current - 1;
         break;
-    case TListKey::Down:
+    case TKey::Down:
         target = current < 0 ? 0 : current + 1;
         break;
-    case TListKey::PageUp:
+    case TKey::PageUp:
         target = std::max(current, 0) - page;
         break;
-    case TListKey::PageDown:
+    case TKey::PageDown:
         target = std::max(current, 0) + page;
         break;
-    case TListKey::Home:
+    case TKey::Home:
         target = 0;
         break;
-    case TListKey::End:
+    case TKey::End:
         target = rows - 1;
         break;
+    case TKey::Enter:
+    case TKey::Insert:
+    case TKey::C:
+    case TKey::Other:
+        return std::nullopt;
     }
     return std::clamp(target, 0, rows - 1);
 }

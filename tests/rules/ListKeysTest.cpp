@@ -7,7 +7,7 @@
 
 namespace {
 
-using wg::TListKey;
+using TListKey = wg::TKey;
 using wgtest::PrintTo;
 
 struct TKeyCase {
@@ -43,6 +43,11 @@ TEST(ListKeysInAnEmptyList, SelectNothing) {
     for (TListKey key : {TListKey::Up, TListKey::Down, TListKey::PageUp, TListKey::PageDown,
                          TListKey::Home, TListKey::End})
         EXPECT_EQ(wg::KeyTarget(key, -1, 0, 5), std::nullopt);
+}
+
+TEST(ListKeysThatMoveNothing, SelectNothing) {
+    for (TListKey key : {TListKey::Enter, TListKey::Insert, TListKey::C, TListKey::Other})
+        EXPECT_EQ(wg::KeyTarget(key, 3, 20, 5), std::nullopt);
 }
 
 TEST(ListKeysInAListLowerThanARow, MoveAPageByOneRow) {
