@@ -11,7 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 xlab_skip_unless_possible() {
     local tool
-    for tool in Xvfb openbox xdotool xprop import; do
+    for tool in Xvfb openbox xdotool xprop xlogo import; do
         command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
     done
 }
@@ -40,10 +40,35 @@ xlab_up() {
     for ((i = 0; i < 100; i++)); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
     [ "$mode" = bare ] && return
     lab_run desk "$work/openbox.log" env DISPLAY=":$display" openbox --sm-disable
-    for ((i = 0; i < 100; i++)); do
-        desk xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    wm_takes_windows || lab_fail "openbox frames no window; it printed: $(cat "$work/openbox.log")"
+}
+
+# wm_takes_windows: waits until the window manager frames a window that asks to be shown. It names
+# itself on the root window before it takes windows, and one mapped in between stays unmapped
+# for good, as a program started then would; so a probe window is shown, again until one is framed.
+wm_takes_windows() {
+    local until=$((SECONDS + $(lab_deadline 30))) probe framed i window
+    until desk xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        [ "$SECONDS" -lt "$until" ] || return 1
         sleep 0.05
     done
+    while [ "$SECONDS" -lt "$until" ]; do
+        ip netns exec "$(lab_ns desk)" env DISPLAY=":$display" xlogo -title wm-probe \
+            >/dev/null 2>&1 &
+        probe=$!
+        framed=no
+        for ((i = 0; i < 20; i++)); do
+            for window in $(desk xdotool search --name '^wm-probe$' 2>/dev/null); do
+                desk xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'window state' && framed=yes
+            done
+            [ "$framed" = yes ] && break
+            sleep 0.05
+        done
+        kill "$probe" 2>/dev/null
+        wait "$probe" 2>/dev/null
+        [ "$framed" = yes ] && return 0
+    done
+    return 1
 }
 
 desk() { ip netns exec "$(lab_ns desk)" env DISPLAY=":$display" "$@"; }
@@ -74,10 +99,41 @@ program_window() {
             echo "   the screen then: $shots/failed-start.png" >&2; }
         echo "   what the program printed:" >&2
         sed 's/^/   /' "$work/program.log" >&2
+        program_state "$1" >&2
         kill "$1" 2>/dev/null
         return 1
     fi
     echo "$window"
+}
+
+# program_state PID: what the X server and the program were doing when the window did not come,
+# for a start that hung rather than failed.
+program_state() {
+    local task window
+    echo "   the X server's windows:"
+    desk xwininfo -root -tree 2>&1 | sed -n 's/^ */   /p' | head -n 20
+    for window in $(desk xdotool search --name '^WrenGate Discovery$' 2>/dev/null); do
+        echo "   window $window: $(desk xwininfo -id "$window" | grep -E 'Map State|geometry' |
+            tr -s ' \n' ' ') $(desk xprop -id "$window" WM_STATE | tr -s ' \n' ' ')"
+    done
+    echo "   what the window manager printed:"
+    sed 's/^/   /' "$work/openbox.log" 2>/dev/null
+    echo "   the program's threads (name, state, where the kernel holds it):"
+    threads_state "$1"
+    for task in /proc/[0-9]*; do
+        [ "$(cat "$task/comm" 2>/dev/null)" = openbox ] || continue
+        echo "   the window manager's threads:"
+        threads_state "${task#/proc/}"
+    done
+}
+
+threads_state() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        echo "   $(cat "$task/comm" 2>/dev/null) $(awk '{print $3}' "$task/stat" 2>/dev/null)" \
+            "$(cat "$task/wchan" 2>/dev/null)"
+        [ ! -r "$task/stack" ] || sed 's/^/      /' "$task/stack"
+    done
 }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
