@@ -21,10 +21,6 @@ TSubnet SubnetOf(const TAddress& address, unsigned prefixLength) {
     return subnet;
 }
 
-bool InSubnet(const TAddress& address, const TSubnet& subnet) {
-    return SubnetOf(address, subnet.PrefixLength).Network == subnet.Network;
-}
-
 // The wider subnet of the same adapter that holds a host address, where there is one: a /32 is
 // the one device it names, while a narrower subnet may hold devices that reach only it.
 std::optional<TSubnet> CoveringSubnet(const TNetworkInterface& host,
@@ -39,6 +35,10 @@ std::optional<TSubnet> CoveringSubnet(const TNetworkInterface& host,
 }
 
 } // namespace
+
+bool InSubnet(const TAddress& address, const TSubnet& subnet) {
+    return SubnetOf(address, subnet.PrefixLength).Network == subnet.Network;
+}
 
 TSubnet SubnetOf(const TNetworkInterface& address) {
     return SubnetOf(address.Address, address.PrefixLength);

@@ -19,6 +19,7 @@ struct TSubnet {
 };
 
 TSubnet SubnetOf(const TNetworkInterface& address);
+bool InSubnet(const TAddress& address, const TSubnet& subnet);
 
 // "10.0.0.0/24".
 std::string FormatSubnet(const TSubnet& subnet);

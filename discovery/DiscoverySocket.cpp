@@ -24,6 +24,8 @@ struct TDiscoverySocket::TListener {
     std::optional<TUDPSocket> Socket;
     std::optional<platform::TSocketWaiter> Waiter;
     std::mutex Lock;
+    // Written by the sends, read by the listener, under Lock.
+    TAskedSubnets Asked;
     bool StopRequested = false;
     std::thread Thread;
 };
@@ -48,8 +50,7 @@ void TDiscoverySocket::Open() {
         parts.StopRequested = false;
         parts.Thread = std::thread(&TDiscoverySocket::Listen, this);
         parts.Socket->EnableBroadcast();
-        if (Options.ReportArrivalInterface)
-            parts.Socket->EnableArrivalInterface();
+        parts.Socket->EnableArrivalInterface();
     } catch (...) {
         Close();
         throw;
@@ -70,12 +71,19 @@ TUDPSocket& TDiscoverySocket::OpenSocket() const {
     return *Parts->Socket;
 }
 
-std::vector<TSendFailure> TDiscoverySocket::SendRequest(const TBroadcastPlan& plan) {
+std::vector<TSendFailure> TDiscoverySocket::SendRequest(const TBroadcastPlan& plan,
+                                                        const TSendObserver& sending) {
     if (!Broadcasts()) {
         OpenSocket().SendTo(DiscoveryRequest, Options.RequestDestination);
         return {};
     }
-    return SendAlongPlan(OpenSocket(), DiscoveryRequest, Options.RequestDestination, plan);
+    // Known before any answer to it can come.
+    {
+        std::lock_guard guard(Parts->Lock);
+        for (const TBroadcastSend& send : plan.Sends)
+            Parts->Asked.Asked(send);
+    }
+    return SendAlongPlan(OpenSocket(), DiscoveryRequest, Options.RequestDestination, plan, sending);
 }
 
 void TDiscoverySocket::SendRequestTo(const TAddress& device) {
@@ -124,8 +132,14 @@ void TDiscoverySocket::Listen() {
             const auto payload = batch.Payload(i);
             if (!payload)
                 continue;
-            if (const std::optional<TVersion> version = ReplyVersion(*payload))
-                OnReply({batch.Sender(i).Address, *version}, batch.Interface(i));
+            const std::optional<TVersion> version = ReplyVersion(*payload);
+            if (!version)
+                continue;
+            const TReplyArrival arrival{batch.Interface(i), batch.Destination(i)};
+            if (parts.Asked.AnswersAnother(batch.Sender(i).Address, arrival.Destination))
+                ++OtherSubnetCount;
+            else
+                OnReply({batch.Sender(i).Address, *version}, arrival);
         }
     }
 }

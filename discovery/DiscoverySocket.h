@@ -2,10 +2,12 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
+#include "discovery/AskedSubnets.h"
 #include "discovery/DiscoveryDatagram.h"
 #include "discovery/Endpoint.h"
 #include "discovery/LimitedBroadcast.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,20 +24,27 @@ inline constexpr std::size_t ReceiveQueueAsked = 4 << 20;
 struct TDiscoveryOptions {
     // The limited broadcast; tests point it elsewhere.
     TEndpoint RequestDestination = BroadcastDestination;
-    // Tells the handler which local interface each reply arrived on.
-    bool ReportArrivalInterface = false;
     // 0 lets the system pick a free port.
     std::uint16_t LocalPort = 0;
 };
 
+// Where a reply came in: the interface, and the local address it was sent to, which is the
+// source of the request it answers; each 0 where the system does not tell.
+struct TReplyArrival {
+    unsigned Interface = 0;
+    TAddress Destination{};
+};
+
 // The discovery exchange's socket: the request leaves from it and the replies come back to it,
 // where a listener thread decodes them, all that wait at each wake-up. A failed receive is
-// dropped; a fault of the reply handler is not.
+// dropped; a fault of the reply handler is not. Where the plan asked several subnets of one
+// adapter, a device's answers to the other subnets' requests are left out and counted.
 class TDiscoverySocket {
 public:
-    // Runs on the listener thread, once per accepted reply, in receive order, with the index of
-    // the interface the reply arrived on (0 unless the options ask for it).
-    using TReplyHandler = std::function<void(const TDeviceReply&, unsigned arrivalInterface)>;
+    // Runs on the listener thread, once per accepted reply, in receive order.
+    using TReplyHandler = std::function<void(const TDeviceReply&, const TReplyArrival&)>;
+    // Runs before each request of a plan goes out.
+    using TSendObserver = std::function<void(const TBroadcastSend&)>;
 
     explicit TDiscoverySocket(TReplyHandler onReply, const TDiscoveryOptions& options = {});
     ~TDiscoverySocket();
@@ -47,7 +56,8 @@ public:
     std::vector<TSendFailure> SendRequest();
     // Sends the request along the given plan, to the limited broadcast; where the options point
     // the request elsewhere, plainly there.
-    std::vector<TSendFailure> SendRequest(const TBroadcastPlan& plan);
+    std::vector<TSendFailure> SendRequest(const TBroadcastPlan& plan,
+                                          const TSendObserver& sending = {});
     // Sends the request to one device, where the routes lead, for devices past the broadcast's
     // reach.
     void SendRequestTo(const TAddress& device);
@@ -59,6 +69,8 @@ public:
     // The datagrams the system dropped since Open because the receive queue was full; nothing
     // where the system keeps no count, or once closed.
     std::optional<std::uint64_t> DroppedDatagrams() const;
+    // The answers since Open that a device gave to another subnet's request than its own.
+    std::uint64_t OtherSubnetAnswers() const { return OtherSubnetCount; }
 
 private:
     // The socket, its waiter and the listener thread: the platform's parts, which only the
@@ -75,6 +87,7 @@ private:
     TDiscoveryOptions Options;
     TEndpoint Local;
     std::size_t Queue = 0;
+    std::atomic<std::uint64_t> OtherSubnetCount = 0;
     std::unique_ptr<TListener> Parts;
 };
 

@@ -18,7 +18,8 @@ TBroadcastPlan SearchPlan() {
 }
 
 std::vector<TSendFailure> SendAlongPlan(TUDPSocket& socket, std::span<const std::byte> payload,
-                                        const TEndpoint& destination, const TBroadcastPlan& plan) {
+                                        const TEndpoint& destination, const TBroadcastPlan& plan,
+                                        const std::function<void(const TBroadcastSend&)>& sending) {
     if (plan.Sends.empty()) {
         socket.SendTo(payload, destination);
         return {};
@@ -26,6 +27,8 @@ std::vector<TSendFailure> SendAlongPlan(TUDPSocket& socket, std::span<const std:
     std::vector<TSendFailure> failures;
     std::exception_ptr first;
     for (const TBroadcastSend& send : plan.Sends) {
+        if (sending)
+            sending(send);
         try {
             socket.SendTo(payload, destination, send.Adapter.Index, send.Adapter.Address);
         } catch (const ESocketError& error) {

@@ -7,6 +7,7 @@
 #include "discovery/SocketError.h"
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,7 +32,10 @@ struct TSendFailure {
 // from its address. One that fails does not keep it from the others; when all fail, the first
 // one's error is thrown. An empty plan sends once where the routes lead, so that the system's
 // error tells the user why nothing can carry it.
-std::vector<TSendFailure> SendAlongPlan(TUDPSocket& socket, std::span<const std::byte> payload,
-                                        const TEndpoint& destination, const TBroadcastPlan& plan);
+// `sending`, where given, is told of each send just before it goes out.
+std::vector<TSendFailure>
+SendAlongPlan(TUDPSocket& socket, std::span<const std::byte> payload, const TEndpoint& destination,
+              const TBroadcastPlan& plan,
+              const std::function<void(const TBroadcastSend&)>& sending = {});
 
 } // namespace wg

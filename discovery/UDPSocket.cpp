@@ -18,11 +18,14 @@ sockaddr_in ToSockaddr(const TEndpoint& endpoint) {
     return address;
 }
 
+TAddress AddressOf(const in_addr& native) {
+    TAddress address;
+    std::memcpy(address.data(), &native, address.size());
+    return address;
+}
+
 TEndpoint FromSockaddr(const sockaddr_in& address) {
-    TEndpoint endpoint;
-    std::memcpy(endpoint.Address.data(), &address.sin_addr, endpoint.Address.size());
-    endpoint.Port = ntohs(address.sin_port);
-    return endpoint;
+    return {AddressOf(address.sin_addr), ntohs(address.sin_port)};
 }
 
 } // namespace
@@ -45,6 +48,10 @@ TEndpoint TReceiveBatch::Sender(std::size_t i) const {
 
 unsigned TReceiveBatch::Interface(std::size_t i) const {
     return Taken[i].Arrival.Interface;
+}
+
+TAddress TReceiveBatch::Destination(std::size_t i) const {
+    return AddressOf(Taken[i].Arrival.Destination);
 }
 
 TUDPSocket::TUDPSocket() {
@@ -116,10 +123,7 @@ std::optional<TUDPSocket::TReceived> TUDPSocket::ReceiveFrom(std::span<std::byte
     const auto size = platform::ReceiveDatagram(Socket, buffer, from, arrival);
     if (!size)
         return std::nullopt;
-    sockaddr_in destination{};
-    destination.sin_addr = arrival.Destination;
-    return TReceived{*size, FromSockaddr(from), arrival.Interface,
-                     FromSockaddr(destination).Address};
+    return TReceived{*size, FromSockaddr(from), arrival.Interface, AddressOf(arrival.Destination)};
 }
 
 void TUDPSocket::ReceiveWaiting(TReceiveBatch& batch) {

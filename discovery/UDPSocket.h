@@ -26,6 +26,8 @@ public:
     TEndpoint Sender(std::size_t i) const;
     // The interface it arrived on; 0 unless the socket's EnableArrivalInterface ran.
     unsigned Interface(std::size_t i) const;
+    // The local address it was sent to; 0.0.0.0 unless EnableArrivalInterface ran.
+    TAddress Destination(std::size_t i) const;
 
 private:
     friend class TUDPSocket;

@@ -9,7 +9,7 @@ TReplyDelivery::TReplyDelivery(std::function<void()> wake, std::size_t mostWaiti
     : Wake(std::move(wake))
     , Waiting(mostWaiting)
     , Discovery(
-          [this](const TDeviceReply& reply, unsigned) {
+          [this](const TDeviceReply& reply, const TReplyArrival&) {
               if (Waiting.Push(TDeviceReply(reply)))
                   Wake();
           },

@@ -136,7 +136,7 @@ TResult ThroughBatchFloor() {
 TResult ThroughListener() {
     TResult result;
     std::atomic<std::size_t> progress = 0;
-    wg::TDiscoverySocket socket([&](const wg::TDeviceReply&, unsigned) {
+    wg::TDiscoverySocket socket([&](const wg::TDeviceReply&, const wg::TReplyArrival&) {
         result.Arrived();
         progress.fetch_add(1, std::memory_order_relaxed);
     });

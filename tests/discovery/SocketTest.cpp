@@ -57,9 +57,10 @@ class DiscoverySocketTest : public testing::Test {
 protected:
     TEntryLog Log;
     TLoopbackPeer Peer;
-    wg::TDiscoverySocket Discovery{
-        [this](const wg::TDeviceReply& reply, unsigned) { Log.Add(wg::EntryOf(reply)); },
-        wg::TDiscoveryOptions{Peer.Endpoint()}};
+    wg::TDiscoverySocket Discovery{[this](const wg::TDeviceReply& reply, const wg::TReplyArrival&) {
+                                       Log.Add(wg::EntryOf(reply));
+                                   },
+                                   wg::TDiscoveryOptions{Peer.Endpoint()}};
 
     void SetUp() override {
         if (const auto reason = TLoopbackPeer::Unusable())
@@ -128,7 +129,7 @@ TEST(DiscoverySocketOverflow, WhatTheQueueCannotHoldIsCounted) {
     std::mutex gate;
     std::unique_lock held(gate);
     wg::TDiscoverySocket discovery(
-        [&](const wg::TDeviceReply& reply, unsigned) {
+        [&](const wg::TDeviceReply& reply, const wg::TReplyArrival&) {
             std::lock_guard pass(gate);
             log.Add(wg::EntryOf(reply));
         },
@@ -165,7 +166,7 @@ TEST(DiscoverySocketFaultDeathTest, AFaultOfTheReplyHandlerEndsTheProgram) {
         {
             TLoopbackPeer peer;
             wg::TDiscoverySocket discovery(
-                [](const wg::TDeviceReply&, unsigned) {
+                [](const wg::TDeviceReply&, const wg::TReplyArrival&) {
                     throw std::runtime_error("handler fault");
                 },
                 wg::TDiscoveryOptions{peer.Endpoint()});
@@ -204,7 +205,7 @@ TEST_F(DiscoverySocketTest, CloseIsPromptAndNothingArrivesAfterIt) {
     std::atomic<bool> closed = false;
     std::atomic<bool> lateEntry = false;
     wg::TDiscoverySocket flooded(
-        [&](const wg::TDeviceReply&, unsigned) { lateEntry = lateEntry || closed; },
+        [&](const wg::TDeviceReply&, const wg::TReplyArrival&) { lateEntry = lateEntry || closed; },
         wg::TDiscoveryOptions{Peer.Endpoint()});
     flooded.Open();
     const TEndpoint target{Loopback, flooded.LocalEndpoint().Port};
@@ -239,7 +240,7 @@ TEST(UDPSocket, IsNotInheritedByStartedPrograms) {
 
 #ifndef _WIN32
 TEST(DiscoverySocketOpen, NoFreeDescriptorGivesCannotAllocate) {
-    wg::TDiscoverySocket discovery([](const wg::TDeviceReply&, unsigned) {});
+    wg::TDiscoverySocket discovery([](const wg::TDeviceReply&, const wg::TReplyArrival&) {});
     // The error is looked at only once descriptors are free again: the sanitizers' runtime
     // needs some of its own to inspect objects.
     std::exception_ptr failure;

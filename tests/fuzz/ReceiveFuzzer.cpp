@@ -23,7 +23,7 @@ struct TRig {
     std::mutex Lock;
     std::condition_variable Arrived;
     std::vector<wg::TDiscoveryEntry> Entries;
-    wg::TDiscoverySocket Socket{[this](const wg::TDeviceReply& reply, unsigned) {
+    wg::TDiscoverySocket Socket{[this](const wg::TDeviceReply& reply, const wg::TReplyArrival&) {
                                     std::lock_guard guard(Lock);
                                     Entries.push_back(wg::EntryOf(reply));
                                     Arrived.notify_all();

@@ -30,7 +30,7 @@ logs=()
 for ((i = 1; i <= hosts; i++)); do logs+=("$work/dev$i.log"); done
 requests() { cat "${logs[@]}" | grep -c '^request from '; }
 answers_in() { grep -c -E '^[0-9.]+'$'\t''WrenGate v' "$1"; }
-# The count in wgfind's "the system dropped 3,412 answers" line, or 0.
+# The count in wgfind's "the system dropped 3412 answers" line, or 0.
 told_dropped() {
     sed -n -E 's/^wgfind: the system dropped ([0-9,]+) answers?: its receive queue was full; .*/\1/p' "$1" |
         tr -d , | grep . || echo 0

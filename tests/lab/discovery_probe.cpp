@@ -17,7 +17,7 @@ int main() {
         std::lock_guard lock(output);
         std::cout << line << std::endl;
     };
-    wg::TDiscoverySocket discovery([&](const wg::TDeviceReply& reply, unsigned) {
+    wg::TDiscoverySocket discovery([&](const wg::TDeviceReply& reply, const wg::TReplyArrival&) {
         const wg::TDiscoveryEntry entry = wg::EntryOf(reply);
         print("entry " + entry.Host + " " + entry.Version);
     });

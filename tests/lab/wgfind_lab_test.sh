@@ -529,7 +529,7 @@ check "and one line says which address answered" test "$(cat "$work/multihomed.e
     "wgfind: 10.77.0.5 answered, which was not asked; a device with several addresses answers from the one its routes pick."
 wgfind_on_desk -t 1 --json 10.80.0.5 >"$work/multihomed.json" 2>/dev/null
 check "--json counts such answers in a line of their own" \
-    test "$(cat "$work/multihomed.json")" = '{"unasked_answers": 1}'
+    test "$(cat "$work/multihomed.json")" = '{"kind": "count", "unasked_answers": 1}'
 wgfind_on_desk -t 1 -j -u 10.77.0.9 >"$work/unicast.json"
 check "--json prints unicast answers as broadcast ones" \
     test "$(jq -r '[.host, .version, .interface, (.rtt_ms > 0)] | @tsv' "$work/unicast.json")" = \

@@ -49,13 +49,14 @@ TEST_P(ChangeLine, NamesItsChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, ChangeLine,
-    testing::Values(
-        ChangeCase{TChange::New, TOutputFormat::Text, "+\t12:00:00\t10.0.0.1\t"},
-        ChangeCase{TChange::Gone, TOutputFormat::Text, "-\t12:00:00\t10.0.0.1\t"},
-        ChangeCase{TChange::Changed, TOutputFormat::Text, "~\t12:00:00\t10.0.0.1\t"},
-        ChangeCase{TChange::New, TOutputFormat::Json, R"({"event": "new", "time": "12:00:00", )"},
-        ChangeCase{TChange::Gone, TOutputFormat::Json, R"({"event": "gone", "time": "12:00:00", )"},
-        ChangeCase{TChange::Changed, TOutputFormat::Json,
-                   R"({"event": "changed", "time": "12:00:00", )"}));
+    testing::Values(ChangeCase{TChange::New, TOutputFormat::Text, "+\t12:00:00\t10.0.0.1\t"},
+                    ChangeCase{TChange::Gone, TOutputFormat::Text, "-\t12:00:00\t10.0.0.1\t"},
+                    ChangeCase{TChange::Changed, TOutputFormat::Text, "~\t12:00:00\t10.0.0.1\t"},
+                    ChangeCase{TChange::New, TOutputFormat::Json,
+                               R"({"kind": "event", "event": "new", "time": "12:00:00", )"},
+                    ChangeCase{TChange::Gone, TOutputFormat::Json,
+                               R"({"kind": "event", "event": "gone", "time": "12:00:00", )"},
+                    ChangeCase{TChange::Changed, TOutputFormat::Json,
+                               R"({"kind": "event", "event": "changed", "time": "12:00:00", )"}));
 
 } // namespace

@@ -140,8 +140,10 @@ TEST_F(SearchTest, AnswersFromAddressesNotAskedAreToldOnceAndCounted) {
         from->Send({Loopback, program}, 16, {1, 2, 3, 4});
     ASSERT_TRUE(Take(search, 3));
     EXPECT_EQ(search.Finish(), Found);
-    EXPECT_EQ(Out.str().rfind("{\"host\": \"127.31.7.1\"", 0), 0) << Out.str();
-    EXPECT_NE(Out.str().find("{\"unasked_answers\": 2}\n"), std::string::npos) << Out.str();
+    EXPECT_EQ(Out.str().rfind("{\"kind\": \"answer\", \"host\": \"127.31.7.1\"", 0), 0)
+        << Out.str();
+    EXPECT_NE(Out.str().find("{\"kind\": \"count\", \"unasked_answers\": 2}\n"), std::string::npos)
+        << Out.str();
     EXPECT_EQ(Err.str(), "wgfind: 127.31.7.2 answered, which was not asked; a device with several "
                          "addresses answers from the one its routes pick.\n");
 }

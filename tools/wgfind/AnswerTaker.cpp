@@ -48,6 +48,13 @@ public:
         Written(Printer.PrintUnlisted("unasked_answers", count));
     }
 
+    void OtherSubnets(std::uint64_t count) override {
+        if (count == 0)
+            return;
+        Err << "wgfind: " << OtherSubnetAnswersText(count) << ".\n";
+        Written(Printer.PrintUnlisted("other_subnet_answers", count));
+    }
+
     bool Enough() const override { return Count > 0 && Printer.Printed() >= Count; }
 
     int Status() const override {

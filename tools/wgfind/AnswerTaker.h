@@ -25,6 +25,9 @@ public:
     virtual void Dropped(std::uint64_t lost) = 0;
     // Answers from addresses that were not asked.
     virtual void Unasked(std::uint64_t) {}
+    // Answers that devices gave to another subnet's request than their own, left out since it
+    // was last told.
+    virtual void OtherSubnets(std::uint64_t) {}
     // Whether no more answers are wanted.
     virtual bool Enough() const { return false; }
     // Tells, on standard error, of answers left out to keep memory bounded.

@@ -2,19 +2,13 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "DroppedAnswers.h"
 
-namespace {
-
-// "3,412": counts of this size are read, not parsed.
-std::string Grouped(std::uint64_t count) {
-    std::string digits = std::to_string(count);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), 1, ',');
-    return digits;
+std::string DroppedAnswersText(std::uint64_t count) {
+    return "the system dropped " + std::to_string(count) + (count == 1 ? " answer" : " answers") +
+           ": its receive queue was full; see Troubleshooting in the README";
 }
 
-} // namespace
-
-std::string DroppedAnswersText(std::uint64_t count) {
-    return "the system dropped " + Grouped(count) + (count == 1 ? " answer" : " answers") +
-           ": its receive queue was full; see Troubleshooting in the README";
+std::string OtherSubnetAnswersText(std::uint64_t count) {
+    return "left out " + std::to_string(count) + (count == 1 ? " answer" : " answers") +
+           " that devices gave to another subnet's request than their own; each device is listed "
+           "once, as it answered its own subnet";
 }

@@ -88,14 +88,14 @@ bool TReplyPrinter::Print(const TAnswer& answer) {
     }
     ++Count;
     if (Format == TOutputFormat::Json)
-        Out << '{';
+        Out << "{\"kind\": \"answer\", ";
     Write(answer);
     return static_cast<bool>(Out);
 }
 
 bool TReplyPrinter::PrintUnlisted(std::string_view key, std::uint64_t count) {
     if (Format == TOutputFormat::Json)
-        Out << "{\"" << key << "\": " << count << "}\n";
+        Out << "{\"kind\": \"count\", \"" << key << "\": " << count << "}\n";
     return static_cast<bool>(Out);
 }
 
@@ -107,7 +107,8 @@ bool TReplyPrinter::PrintChange(TChange change, const std::string& time, const T
     if (Format == TOutputFormat::Text)
         Out << Signs[which] << '\t' << time << '\t';
     else if (Format == TOutputFormat::Json)
-        Out << "{\"event\": \"" << Events[which] << "\", \"time\": " << JsonString(time) << ", ";
+        Out << "{\"kind\": \"event\", \"event\": \"" << Events[which]
+            << "\", \"time\": " << JsonString(time) << ", ";
     Write(answer);
     return static_cast<bool>(Out);
 }

@@ -37,11 +37,12 @@ void SendSearch(const TFindOptions& options, TSearchContext& search, TClock::tim
     // Asked anew each search, so that repeated requests follow adapters that come and go.
     const wg::TBroadcastPlan plan = RequestPlan(options);
     if (plan.Sends.empty())
-        search.RequestTimes.Sent(0, now);
-    for (const wg::TBroadcastSend& send : plan.Sends)
-        search.RequestTimes.Sent(send.Adapter.Index, now);
+        search.RequestTimes.Sent(0, {}, now);
     try {
-        for (const wg::TSendFailure& failure : search.Socket.SendRequest(plan))
+        for (const wg::TSendFailure& failure :
+             search.Socket.SendRequest(plan, [&search](const wg::TBroadcastSend& send) {
+                 search.RequestTimes.Sent(send.Adapter.Index, send.Adapter.Address, search.Now());
+             }))
             search.Err << "wgfind: " << SendAction(&failure.Send) << ": "
                        << wg::cli::OneLine(failure.Error) << "\n";
     } catch (const wg::ESocketError& error) {
@@ -67,7 +68,7 @@ TSearchSends SendWatched(const TFindOptions& options, TSearchContext& search,
             left.Reason == wg::TLeftOut::TReason::NoCarrier)
             sends.Down.push_back(left.Name);
     if (plan.Sends.empty()) {
-        search.RequestTimes.Sent(0, now);
+        search.RequestTimes.Sent(0, {}, now);
         try {
             search.Socket.SendRequest(plan);
         } catch (const wg::ESocketError& error) {
@@ -80,7 +81,7 @@ TSearchSends SendWatched(const TFindOptions& options, TSearchContext& search,
     };
     for (const wg::TBroadcastSend& send : plan.Sends) {
         const std::string& name = send.Adapter.Name;
-        search.RequestTimes.Sent(send.Adapter.Index, now);
+        search.RequestTimes.Sent(send.Adapter.Index, send.Adapter.Address, search.Now());
         try {
             search.Socket.SendRequest(wg::TBroadcastPlan{{send}, {}});
             if (!listed(sends.Carried, name))

@@ -27,10 +27,10 @@ constexpr auto LongestWait = 50ms;
 TSearch::TSearch(const TFindOptions& options, TSearchSetup setup)
     : Setup(std::move(setup))
     , Socket(
-          [this](const wg::TDeviceReply& reply, unsigned arrival) {
+          [this](const wg::TDeviceReply& reply, const wg::TReplyArrival& arrival) {
               Replies.Push({reply.Host, wg::EntryOf(reply), reply.Version, arrival, Setup.Now()});
           },
-          wg::TDiscoveryOptions{Setup.RequestDestination, true, options.SourcePort})
+          wg::TDiscoveryOptions{Setup.RequestDestination, options.SourcePort})
     , Taker(AnswerTakerFor(options, Setup.Out, Setup.Err, MostWaiting)) {
     try {
         StartWithoutInterrupts([&] { Socket.Open(); });
@@ -58,6 +58,7 @@ TSearch::TClock::time_point TSearch::SendDue() {
         if (!Taker->SearchesApart())
             return;
         TellDropped();
+        TellOtherSubnets();
         Taker->SearchStarts();
     });
 }
@@ -79,8 +80,10 @@ std::size_t TSearch::TakeArrived(TClock::time_point next) {
             TellUnasked(reply.Sender);
             continue;
         }
-        const TAnswer answer{std::move(reply.Entry), reply.Version, InterfaceName(reply.Interface),
-                             RequestTimes.RoundTrip(reply.Sender, reply.Interface, reply.Arrival)};
+        const TAnswer answer{std::move(reply.Entry), reply.Version,
+                             InterfaceName(reply.Through.Interface),
+                             RequestTimes.RoundTrip(reply.Sender, reply.Through.Interface,
+                                                    reply.Through.Destination, reply.Arrival)};
         Sender->Heard(answer);
         Taker->Take(answer);
     }
@@ -89,6 +92,7 @@ std::size_t TSearch::TakeArrived(TClock::time_point next) {
 
 int TSearch::Finish() {
     TellDropped();
+    TellOtherSubnets();
     if (UnaskedCount > 0)
         Taker->Unasked(UnaskedCount);
     Socket.Close();
@@ -117,6 +121,12 @@ void TSearch::TellDropped() {
     const std::uint64_t lost = *dropped - DroppedBefore;
     DroppedBefore = *dropped;
     Taker->Dropped(lost);
+}
+
+void TSearch::TellOtherSubnets() {
+    const std::uint64_t count = Socket.OtherSubnetAnswers();
+    Taker->OtherSubnets(count - OtherSubnetsBefore);
+    OtherSubnetsBefore = count;
 }
 
 // A device with several addresses answers from the one its routes pick, so the user learns where

@@ -51,24 +51,26 @@ private:
         wg::TAddress Sender;
         wg::TDiscoveryEntry Entry;
         wg::TVersion Version;
-        unsigned Interface;
+        wg::TReplyArrival Through;
         TClock::time_point Arrival;
     };
 
     const std::optional<std::string>& InterfaceName(unsigned index);
     void TellDropped();
+    void TellOtherSubnets();
     void TellUnasked(const wg::TAddress& sender);
 
     TSearchSetup Setup;
     wg::TBoundedQueue<TReply> Replies{MostWaiting};
     wg::TDiscoverySocket Socket;
     TRequestTimes RequestTimes;
-    TSearchContext Context{Socket, RequestTimes, Setup.Err};
+    TSearchContext Context{Socket, RequestTimes, Setup.Err, Setup.Now};
     std::unique_ptr<TRequestSender> Sender;
     std::unique_ptr<TAnswerTaker> Taker;
     // One look-up per interface, not one per answer, for a flood brings many.
     std::map<unsigned, std::optional<std::string>> InterfaceNames{{0, std::nullopt}};
     std::uint64_t DroppedBefore = 0;
+    std::uint64_t OtherSubnetsBefore = 0;
     std::uint64_t UnaskedCount = 0;
     std::set<wg::TAddress> UnaskedTold;
 };

@@ -26,4 +26,6 @@ struct TSearchContext {
     wg::TDiscoverySocket& Socket;
     TRequestTimes& RequestTimes;
     std::ostream& Err;
+    // The time a request goes out; each of a search's sends takes its own.
+    const std::function<TSearchSetup::TClock::time_point()>& Now;
 };

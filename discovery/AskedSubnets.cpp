@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2027 WrenGate Discovery developers
+#include "discovery/AskedSubnets.h"
+
+namespace wg {
+
+void TAskedSubnets::Asked(const TBroadcastSend& send) {
+    Requests[send.Subnet] = {send.Adapter.Address, send.Adapter.Index};
+}
+
+bool TAskedSubnets::AnswersAnother(const TAddress& sender, const TAddress& destination) const {
+    if (destination == TAddress{})
+        return false;
+    // The sender's own subnet is the narrowest asked one that holds it.
+    const TRequest* own = nullptr;
+    unsigned ownPrefix = 0;
+    const TRequest* answered = nullptr;
+    for (const auto& [subnet, request] : Requests) {
+        if (InSubnet(sender, subnet) && (!own || subnet.PrefixLength > ownPrefix)) {
+            own = &request;
+            ownPrefix = subnet.PrefixLength;
+        }
+        if (request.Source == destination)
+            answered = &request;
+    }
+    return own && answered && own->Source != destination && own->Adapter == answered->Adapter;
+}
+
+} // namespace wg
