@@ -542,6 +542,10 @@ check_status "a host name is resolved and asked" $? 0 test "$(cat "$work/named.o
 wgfind_on_desk -t 1 no-such-panel >/dev/null 2>"$work/named.err"
 check_status "a name that cannot be resolved is an error" $? 2 \
     grep -qx "wgfind: cannot resolve 'no-such-panel': Name or service not known" "$work/named.err"
+wgfind_on_desk -t 1 no-such-panel lobby-panel >"$work/named.out" 2>"$work/named.err"
+check_status "among other targets it is told and the others are asked" $? 0 \
+    test "$(cat "$work/named.out")" = "$(routed_line 6)" -a "$(cat "$work/named.err")" = \
+    "wgfind: cannot resolve 'no-such-panel': Name or service not known; the other targets are searched."
 wgfind_on_desk 10.0.0.0/15 >/dev/null 2>"$work/wide.err"
 check_status "a block wider than a /16 is refused" $? 2 \
     grep -qx "wgfind: '10.0.0.0/15' is wider than a /16; name at most 65,536 addresses a block" "$work/wide.err"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -72,10 +73,13 @@ TEST(TargetAddresses, ABlockLeavesOutItsNetworkAndBroadcastAddresses) {
     EXPECT_EQ(AddressesOf({{10, 77, 0, 6}, 31}).size(), 2u);
 }
 
+std::ostringstream Err;
+
 TEST(TargetAddresses, EachAddressOnceInTheOrderNamed) {
     const std::vector<wg::TAddress> addresses =
         TargetAddresses({TAddressBlock{{10, 77, 0, 5}, 32}, TAddressBlock{{10, 77, 0, 4}, 30},
-                         TAddressBlock{{10, 77, 0, 5}, 32}});
+                         TAddressBlock{{10, 77, 0, 5}, 32}},
+                        Err);
     EXPECT_EQ(addresses, (std::vector<wg::TAddress>{{10, 77, 0, 5}, {10, 77, 0, 6}}));
 }
 

@@ -141,10 +141,10 @@ private:
 // A request to each target in turn, paced; a round lasts until its last request.
 class TSweepSender final : public TRequestSender {
 public:
-    TSweepSender(const TFindOptions& options, TClock::time_point start)
+    TSweepSender(const TFindOptions& options, TClock::time_point start, std::ostream& err)
         : Watch(options.Watch)
         , Schedule(ScheduleFor(options, start))
-        , Sweep(TargetAddresses(options.Targets), options.Rate) {}
+        , Sweep(TargetAddresses(options.Targets, err), options.Rate) {}
 
     TClock::time_point SendDue(TClock::time_point now, TSearchContext& search,
                                const std::function<void()>& searchStarts) override {
@@ -204,8 +204,8 @@ private:
 } // namespace
 
 std::unique_ptr<TRequestSender> RequestSenderFor(const TFindOptions& options,
-                                                 TClock::time_point start) {
+                                                 TClock::time_point start, std::ostream& err) {
     if (options.Targets.empty())
         return std::make_unique<TBroadcastSender>(options, start);
-    return std::make_unique<TSweepSender>(options, start);
+    return std::make_unique<TSweepSender>(options, start, err);
 }

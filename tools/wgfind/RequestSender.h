@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 
 // What sends a search's requests, round after round: the broadcast along the plan, or a request
@@ -30,6 +31,8 @@ public:
     virtual void Heard(const TAnswer&) {}
 };
 
-// The sender the options ask for, its first request due at `start`.
+// The sender the options ask for, its first request due at `start`; targets it cannot ask are
+// told on `err`.
 std::unique_ptr<TRequestSender> RequestSenderFor(const TFindOptions& options,
-                                                 TRequestSender::TClock::time_point start);
+                                                 TRequestSender::TClock::time_point start,
+                                                 std::ostream& err);

@@ -39,7 +39,7 @@ TSearch::TSearch(const TFindOptions& options, TSearchSetup setup)
                                  wg::FormatEndpoint({{0, 0, 0, 0}, options.SourcePort}) + ": " +
                                  wg::cli::OneLine(error));
     }
-    Sender = RequestSenderFor(options, Setup.Now());
+    Sender = RequestSenderFor(options, Setup.Now(), Setup.Err);
 }
 
 int TSearch::Run() {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 
@@ -88,7 +89,7 @@ std::vector<wg::TAddress> AddressesOf(const TAddressBlock& block) {
     return addresses;
 }
 
-std::vector<wg::TAddress> TargetAddresses(const std::vector<TTarget>& targets) {
+std::vector<wg::TAddress> TargetAddresses(const std::vector<TTarget>& targets, std::ostream& err) {
     std::vector<wg::TAddress> addresses;
     std::set<wg::TAddress> named;
     const auto add = [&](const std::vector<wg::TAddress>& more) {
@@ -96,12 +97,22 @@ std::vector<wg::TAddress> TargetAddresses(const std::vector<TTarget>& targets) {
             if (named.insert(address).second)
                 addresses.push_back(address);
     };
+    std::vector<std::string> unresolved;
     for (const TTarget& target : targets) {
-        if (const auto* block = std::get_if<TAddressBlock>(&target))
+        if (const auto* block = std::get_if<TAddressBlock>(&target)) {
             add(AddressesOf(*block));
-        else
+            continue;
+        }
+        try {
             add(ResolveIPv4(std::get<std::string>(target)));
+        } catch (const std::runtime_error& error) {
+            unresolved.emplace_back(error.what());
+        }
     }
+    if (addresses.empty() && !unresolved.empty())
+        throw std::runtime_error(unresolved.front());
+    for (const std::string& failure : unresolved)
+        err << "wgfind: " << failure << "; the other targets are searched.\n";
     return addresses;
 }
 

@@ -4,6 +4,7 @@
 
 #include "discovery/Endpoint.h"
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -32,8 +33,9 @@ TTarget ParseTarget(std::string_view text);
 std::vector<wg::TAddress> AddressesOf(const TAddressBlock& block);
 
 // Every address the targets name, each once, in the order they are named. Host names are
-// resolved here; one that cannot be throws std::runtime_error with the reason.
-std::vector<wg::TAddress> TargetAddresses(const std::vector<TTarget>& targets);
+// resolved here: one that cannot be is told on `err` and the others are searched, as nmap does;
+// when no address is left, the first name's failure is thrown as std::runtime_error.
+std::vector<wg::TAddress> TargetAddresses(const std::vector<TTarget>& targets, std::ostream& err);
 
 // The IPv4 addresses of a host name, as the system resolves it; throws std::runtime_error with
 // the resolver's reason.
