@@ -104,4 +104,15 @@ TBroadcastPlan PlanBroadcast(const std::vector<TNetworkInterface>& interfaces,
     return plan;
 }
 
+void AskFirstSubnetsOnly(TBroadcastPlan& plan) {
+    std::vector<TBroadcastSend> first;
+    for (TBroadcastSend& send : plan.Sends) {
+        const bool asked = std::ranges::any_of(first, [&](const TBroadcastSend& earlier) {
+            return earlier.Adapter.Index == send.Adapter.Index;
+        });
+        (asked ? plan.NotAsked : first).push_back(std::move(send));
+    }
+    plan.Sends = std::move(first);
+}
+
 } // namespace wg

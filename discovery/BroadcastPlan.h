@@ -50,6 +50,9 @@ struct TBroadcastPlan {
     // In adapter order; empty when no adapter can carry the request.
     std::vector<TBroadcastSend> Sends;
     std::vector<TLeftOut> LeftOut;
+    // Subnets not asked where the system sends an adapter's requests from its first address:
+    // their devices could not answer that, and the first subnet's would answer twice.
+    std::vector<TBroadcastSend> NotAsked;
 };
 
 // One send per distinct subnet of the adapters that are up, can broadcast and are not loopback.
@@ -58,5 +61,9 @@ struct TBroadcastPlan {
 // address inside a wider subnet of its own adapter is covered by that subnet's send.
 TBroadcastPlan PlanBroadcast(const std::vector<TNetworkInterface>& interfaces,
                              unsigned routeInterface);
+
+// The plan for a system that sends from each adapter's first address: an adapter's later subnets
+// move to NotAsked.
+void AskFirstSubnetsOnly(TBroadcastPlan& plan);
 
 } // namespace wg

@@ -13,8 +13,16 @@ namespace wg {
 
 TBroadcastPlan SearchPlan() {
     if (platform::SendsThroughAdapter())
-        return PlanBroadcast(ListIPv4Interfaces(), RouteOfLimitedBroadcast().Through());
+        return PlanForThisSystem(ListIPv4Interfaces(), RouteOfLimitedBroadcast().Through());
     return {};
+}
+
+TBroadcastPlan PlanForThisSystem(const std::vector<TNetworkInterface>& interfaces,
+                                 unsigned routeInterface) {
+    TBroadcastPlan plan = PlanBroadcast(interfaces, routeInterface);
+    if (!platform::SendsFromAddress())
+        AskFirstSubnetsOnly(plan);
+    return plan;
 }
 
 std::vector<TSendFailure> SendAlongPlan(TUDPSocket& socket, std::span<const std::byte> payload,

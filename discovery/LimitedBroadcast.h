@@ -22,6 +22,11 @@ class TUDPSocket;
 // adapters on one subnet sends there.
 TBroadcastPlan SearchPlan();
 
+// The plan for these adapters as this system can send it: where it sends an adapter's requests
+// from its first address only, only each adapter's first subnet is asked.
+TBroadcastPlan PlanForThisSystem(const std::vector<TNetworkInterface>& interfaces,
+                                 unsigned routeInterface);
+
 // A send of the plan that failed while others went out.
 struct TSendFailure {
     TBroadcastSend Send;

@@ -40,6 +40,10 @@ using AddressLength = socklen_t;
 // source address; Windows sends from the interface's own address.
 bool SendsThroughAdapter();
 
+// Whether SendDatagram sends from the source address it is given; a system that sends from the
+// interface's first address instead asks a second subnet of an adapter from the first one's.
+bool SendsFromAddress();
+
 // Starts the sockets library once per process, before the first socket; it stays up until exit.
 void EnsureSocketLibrary();
 

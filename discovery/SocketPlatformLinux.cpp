@@ -90,6 +90,10 @@ bool SendsThroughAdapter() {
     return true;
 }
 
+bool SendsFromAddress() {
+    return true;
+}
+
 long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to,
                   unsigned throughInterface, const in_addr& source) {
     if (throughInterface == 0 && source.s_addr == INADDR_ANY)

@@ -3,6 +3,9 @@
 #include "discovery/SocketError.h"
 #include "discovery/SocketPlatform.h"
 
+#include <mswsock.h>
+
+#include <cstring>
 #include <string>
 
 namespace wg {
@@ -114,12 +117,71 @@ void ShutdownSending(NativeSocket socket) {
     ::shutdown(socket, SD_SEND);
 }
 
-bool EnableArrivalInterface(NativeSocket) {
-    // recvfrom cannot return it; arrivals are reported as interface 0, "unknown".
+bool EnableArrivalInterface(NativeSocket socket) {
+    // Where the system cannot tell it, arrivals are reported as interface 0, "unknown".
+    const DWORD report = 1;
+    ::setsockopt(socket, IPPROTO_IP, IP_PKTINFO, reinterpret_cast<const char*>(&report),
+                 sizeof report);
     return true;
 }
 
 namespace {
+
+// WSARecvMsg is an extension reached through its provider, the same for every IPv4 datagram
+// socket; nothing where the system has none.
+LPFN_WSARECVMSG ReceiveMessageFunction(NativeSocket socket) {
+    static const LPFN_WSARECVMSG function = [socket] {
+        LPFN_WSARECVMSG found = nullptr;
+        GUID id = WSAID_WSARECVMSG;
+        DWORD length = 0;
+        if (::WSAIoctl(socket, SIO_GET_EXTENSION_FUNCTION_POINTER, &id, sizeof id, &found,
+                       sizeof found, &length, nullptr, nullptr) != 0)
+            return LPFN_WSARECVMSG{};
+        return found;
+    }();
+    return function;
+}
+
+// One datagram with where it arrived, through WSARecvMsg; its length, or SOCKET_ERROR.
+int ReceiveMessage(LPFN_WSARECVMSG receive, NativeSocket socket, std::span<std::byte> buffer,
+                   sockaddr_in& from, TArrival& arrival, bool& truncated) {
+    WSABUF data{static_cast<ULONG>(buffer.size()), reinterpret_cast<char*>(buffer.data())};
+    alignas(WSACMSGHDR) char control[WSA_CMSG_SPACE(sizeof(IN_PKTINFO))] = {};
+    WSAMSG message{};
+    message.name = reinterpret_cast<sockaddr*>(&from);
+    message.namelen = sizeof from;
+    message.lpBuffers = &data;
+    message.dwBufferCount = 1;
+    message.Control = {sizeof control, control};
+    DWORD received = 0;
+    if (receive(socket, &message, &received, nullptr, nullptr) != 0)
+        return SOCKET_ERROR;
+    truncated = (message.dwFlags & MSG_TRUNC) != 0;
+    for (WSACMSGHDR* header = WSA_CMSG_FIRSTHDR(&message); header;
+         header = WSA_CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
+            IN_PKTINFO info{};
+            std::memcpy(&info, WSA_CMSG_DATA(header), sizeof info);
+            arrival.Interface = info.ipi_ifindex;
+            arrival.Destination = info.ipi_addr;
+        }
+    }
+    return static_cast<int>(received);
+}
+
+// One datagram into `buffer`, with where it arrived where the system tells it: its length, or
+// SOCKET_ERROR; `truncated` when it was longer than the buffer.
+int ReceiveOne(NativeSocket socket, std::span<std::byte> buffer, sockaddr_in& from,
+               TArrival& arrival, bool& truncated) {
+    arrival = {};
+    truncated = false;
+    if (const LPFN_WSARECVMSG receive = ReceiveMessageFunction(socket))
+        return ReceiveMessage(receive, socket, buffer, from, arrival, truncated);
+    int fromLength = sizeof from;
+    return ::recvfrom(socket, reinterpret_cast<char*>(buffer.data()),
+                      static_cast<int>(buffer.size()), 0, reinterpret_cast<sockaddr*>(&from),
+                      &fromLength);
+}
 
 // The interface a socket's datagrams leave through whatever the routes say, also a broadcast's;
 // 0 gives the choice back to the routes. The index goes in network byte order.
@@ -143,15 +205,101 @@ bool SendsThroughAdapter() {
     return can;
 }
 
+namespace {
+
+// The datagram from `source` where it is not 0.0.0.0: the system takes the address from the
+// packet information, as it gives it on receipt.
+int SendMessage(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to,
+                unsigned throughInterface, const in_addr& source) {
+    WSABUF data{static_cast<ULONG>(payload.size()),
+                const_cast<char*>(reinterpret_cast<const char*>(payload.data()))};
+    alignas(WSACMSGHDR) char control[WSA_CMSG_SPACE(sizeof(IN_PKTINFO))] = {};
+    WSAMSG message{};
+    message.name = const_cast<sockaddr*>(reinterpret_cast<const sockaddr*>(&to));
+    message.namelen = sizeof to;
+    message.lpBuffers = &data;
+    message.dwBufferCount = 1;
+    if (source.s_addr != 0) {
+        message.Control = {sizeof control, control};
+        WSACMSGHDR* header = WSA_CMSG_FIRSTHDR(&message);
+        header->cmsg_level = IPPROTO_IP;
+        header->cmsg_type = IP_PKTINFO;
+        header->cmsg_len = WSA_CMSG_LEN(sizeof(IN_PKTINFO));
+        IN_PKTINFO info{};
+        info.ipi_addr = source;
+        info.ipi_ifindex = throughInterface;
+        std::memcpy(WSA_CMSG_DATA(header), &info, sizeof info);
+    }
+    DWORD sent = 0;
+    if (::WSASendMsg(socket, &message, 0, &sent, nullptr, nullptr) != 0)
+        return SOCKET_ERROR;
+    return static_cast<int>(sent);
+}
+
+} // namespace
+
+namespace {
+
+// A socket of the probe's, closed with it.
+struct TProbeSocket {
+    NativeSocket Socket = OpenDatagramSocket();
+    TProbeSocket() = default;
+    ~TProbeSocket() {
+        if (Socket != InvalidSocket)
+            CloseSocket(Socket);
+    }
+    TProbeSocket(const TProbeSocket&) = delete;
+    TProbeSocket& operator=(const TProbeSocket&) = delete;
+};
+
+// Sends a datagram over loopback from 127.0.0.2, which every system has, and sees where it came
+// from: Windows takes the packet information's address, Wine sends from the socket's own.
+bool ProbeSendsFromAddress() {
+    EnsureSocketLibrary();
+    const TProbeSocket receiver;
+    const TProbeSocket sender;
+    if (receiver.Socket == InvalidSocket || sender.Socket == InvalidSocket)
+        return false;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof local;
+    if (::bind(receiver.Socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
+        ::getsockname(receiver.Socket, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+        return false;
+    in_addr source{};
+    source.s_addr = htonl(INADDR_LOOPBACK + 1);
+    const std::byte probe[1]{};
+    if (SendMessage(sender.Socket, probe, local, 0, source) != 1)
+        return false;
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(receiver.Socket, &readable);
+    timeval wait{1, 0};
+    if (::select(0, &readable, nullptr, nullptr, &wait) != 1)
+        return false;
+    sockaddr_in from{};
+    int fromLength = sizeof from;
+    char byte = 0;
+    return ::recvfrom(receiver.Socket, &byte, 1, 0, reinterpret_cast<sockaddr*>(&from),
+                      &fromLength) == 1 &&
+           from.sin_addr.s_addr == source.s_addr;
+}
+
+} // namespace
+
+bool SendsFromAddress() {
+    static const bool sends = ProbeSendsFromAddress();
+    return sends;
+}
+
 long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const sockaddr_in& to,
-                  unsigned throughInterface, const in_addr&) {
+                  unsigned throughInterface, const in_addr& source) {
     // Only for this one datagram: Wine, which maps the option to binding the socket to the
     // device, would otherwise take no replies from the other adapters.
     if (throughInterface != 0 && !SendThrough(socket, throughInterface))
         return -1;
-    const int sent = ::sendto(socket, reinterpret_cast<const char*>(payload.data()),
-                              static_cast<int>(payload.size()), 0,
-                              reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    const int sent = SendMessage(socket, payload, to, throughInterface, source);
     if (throughInterface != 0) {
         const int error = WSAGetLastError();
         SendThrough(socket, 0);
@@ -162,14 +310,11 @@ long SendDatagram(NativeSocket socket, std::span<const std::byte> payload, const
 
 std::optional<std::size_t> ReceiveDatagram(NativeSocket socket, std::span<std::byte> buffer,
                                            sockaddr_in& from, TArrival& arrival) {
-    arrival = {};
-    int fromLength = sizeof from;
+    bool truncated = false;
     // An oversize datagram fails with WSAEMSGSIZE and a connection-reset report with
     // WSAECONNRESET; both are dropped like any other failed receive.
-    const int received =
-        ::recvfrom(socket, reinterpret_cast<char*>(buffer.data()), static_cast<int>(buffer.size()),
-                   0, reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (received == SOCKET_ERROR)
+    const int received = ReceiveOne(socket, buffer, from, arrival, truncated);
+    if (received == SOCKET_ERROR || truncated)
         return std::nullopt;
     return static_cast<std::size_t>(received);
 }
@@ -182,13 +327,12 @@ std::size_t ReceiveDatagrams(NativeSocket socket, std::span<std::byte> slots,
     std::size_t count = 0;
     while (count < MostInBatch) {
         TBatchDatagram& datagram = taken[count];
-        int fromLength = sizeof datagram.From;
-        const int received =
-            ::recvfrom(socket, reinterpret_cast<char*>(slots.data() + count * slotSize),
-                       static_cast<int>(slotSize), 0, reinterpret_cast<sockaddr*>(&datagram.From),
-                       &fromLength);
-        datagram.Arrival = {};
-        if (received != SOCKET_ERROR) {
+        bool truncated = false;
+        const int received = ReceiveOne(socket, slots.subspan(count * slotSize, slotSize),
+                                        datagram.From, datagram.Arrival, truncated);
+        if (received != SOCKET_ERROR && truncated) {
+            datagram.Size.reset();
+        } else if (received != SOCKET_ERROR) {
             datagram.Size = static_cast<std::size_t>(received);
         } else if (const int error = WSAGetLastError();
                    error == WSAEMSGSIZE || error == WSAECONNRESET) {

@@ -152,4 +152,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {"10.0.0.0/24 eth0 10.0.0.2", "-eth1 no-carrier"}},
         PlanCase{"no adapters", {}, 0, {}}));
 
+// Where the system sends from an adapter's first address, its later subnets are not asked, and the
+// other adapters keep theirs.
+TEST(AskFirstSubnetsOnly, KeepsEachAdaptersFirstSubnet) {
+    wg::TBroadcastPlan plan =
+        wg::PlanBroadcast({Adapter("eth0", 2, "10.180.1.1/24"), Adapter("eth0", 2, "10.180.3.1/24"),
+                           Adapter("eth1", 3, "10.180.2.1/24")},
+                          2);
+    wg::AskFirstSubnetsOnly(plan);
+    const auto subnets = [](const std::vector<wg::TBroadcastSend>& sends) {
+        std::vector<std::string> listed;
+        for (const wg::TBroadcastSend& send : sends)
+            listed.push_back(wg::FormatSubnet(send.Subnet) + " " + send.Adapter.Name);
+        return listed;
+    };
+    EXPECT_EQ(subnets(plan.Sends),
+              (std::vector<std::string>{"10.180.1.0/24 eth0", "10.180.2.0/24 eth1"}));
+    EXPECT_EQ(subnets(plan.NotAsked), (std::vector<std::string>{"10.180.3.0/24 eth0"}));
+}
+
 } // namespace

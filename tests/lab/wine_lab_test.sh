@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # The Windows programs under Wine in the lab: wgfind.exe on the desk host finds three Linux
 # simulators, also without a default route, reports adapters that are all down with the Winsock
-# error, and wgsim.exe answers a Linux wgfind. Each host gets a Wine prefix of its own, so that Wine's server, which owns the
+# error, asks a second subnet on one adapter from its own address, and wgsim.exe answers a Linux
+# wgfind. Each host gets a Wine prefix of its own, so that Wine's server, which owns the
 # sockets, runs inside that host's namespace.
 set -u
 windows_tools=$1 linux_tools=$2
@@ -45,8 +46,10 @@ check "each with its address and version" test "$(cut -f1,2 "$work/found.out" | 
     "$(printf '%s\n' "$(line 1 1.0.0.1)" "$(line 2 2.5.10.0)" "$(line 3 255.255.255.255)" | sort)"
 
 on desk "$windows_tools/wgfind.exe" -t 1 -j >"$work/found.json"
-check "its JSON lines are valid, the interface Windows does not tell is null" \
-    test "$(jq -r '.interface' "$work/found.json" | sort -u)" = null
+check "its JSON answers name the interface they came in on and their round trip" \
+    test "$(jq -r 'select(.kind == "answer") | [.interface, (.rtt_ms > 0)] | @tsv' \
+        "$work/found.json" | tr -d '\r' | sort -u)" = "$(printf 'eth0\ttrue')" ||
+    sed 's/^/   /' "$work/found.json"
 
 on desk "$windows_tools/wgfind.exe" --diagnose >"$work/diagnose.out"
 check "--diagnose plans one request into each subnet, through its adapter" \
@@ -62,6 +65,44 @@ check "with every adapter down wgfind.exe fails with status 2" test $? = 2
 check "with the Winsock error for an unreachable network" grep -q "Socket Error # 10051" "$work/unplugged.err"
 check "and its description, on the same line" grep -q "10051 Network is unreachable." "$work/unplugged.err"
 lab_plug
+
+# A device still on its factory subnet, and a second address added to eth0 to reach it, beside
+# eth1's subnet. Windows sends each subnet's request from that subnet's address, so the device
+# answers; Wine sends from the adapter's first address, which the device cannot answer, and
+# wgfind.exe, having seen that, asks that subnet not at all and says so. Either way each device
+# is listed once.
+lab_link 1
+lab_attach_address desk 1 10.180.2.1/24 eth1
+lab_add_device 5 0 10.180.3.13/24
+lab_ip -n "$(lab_ns desk)" addr add 10.180.3.1/24 brd + dev eth0
+lab_simulator dev5 "$work/dev5.log" --device-version 5.0.0.0
+on desk "$windows_tools/wgfind.exe" --diagnose | tr -d '\r' >"$work/factory.diagnose"
+heard_before=$(grep -c '^request from ' "$work/dev1.log")
+on desk "$windows_tools/wgfind.exe" -t 1 >"$work/factory.out" 2>"$work/factory.err"
+found=(1 2 3 5)
+if grep -q '^Not asked: 10\.180\.3\.0/24 on eth0 ' "$work/factory.diagnose"; then
+    found=(1 2 3)
+    check "this system sends from the adapter's first address: the factory device heard eth0's one request from there" \
+        test "$(grep -c '^request from 10\.231\.0\.1:' "$work/dev5.log")" = 1 \
+        -a "$(grep -c '^request from ' "$work/dev5.log")" = 1
+    check "and the first subnet's devices heard one request" \
+        test "$(($(grep -c '^request from ' "$work/dev1.log") - heard_before))" = 1
+else
+    check "--diagnose plans the factory subnet's request from eth0's address there" \
+        grep -qx '  10\.180\.3\.0/24 through eth0 from 10\.180\.3\.1' "$work/factory.diagnose" ||
+        sed 's/^/   /' "$work/factory.diagnose"
+    check "the factory device's request came from that address" \
+        grep -q '^request from 10\.180\.3\.1:' "$work/dev5.log" || sed 's/^/   /' "$work/dev5.log"
+fi
+check "--diagnose gives Windows advice in Windows terms, and no Linux command" \
+    bash -c "grep -qx 'adapter an address there, e.g. netsh interface ipv4 add address \"eth0\" 192.168.1.2 255.255.255.0.' '$work/factory.diagnose' &&
+        grep -q '^Hint: Windows Defender Firewall must let the answers in' '$work/factory.diagnose' &&
+        ! grep -qE 'ip addr|sysctl|Link-Local Only' '$work/factory.diagnose'" ||
+    sed 's/^/   /' "$work/factory.diagnose"
+check "with a factory subnet on eth0, wgfind.exe lists every device it could ask once" \
+    test "$(cut -f1 "$work/factory.out" | tr -d '\r' | sort -V | xargs)" = \
+    "$(for i in "${found[@]}"; do lab_device_address "$i"; done | sort -V | xargs)" ||
+    sed 's/^/   /' "$work/factory.out" "$work/factory.err" "$work/factory.diagnose"
 
 on dev4 "$windows_tools/wgsim.exe" --device-version 4.3.2.1 >"$work/dev4.log" 2>&1 &
 LAB_PIDS+=($!)

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "Diagnosis.h"
 
+#include "DiagnosisAdvice.h"
+
 #include "discovery/BroadcastPlan.h"
 #include "discovery/DiscoveryDatagram.h"
 #include "discovery/DiscoverySocket.h"
@@ -91,6 +93,11 @@ void ListPlan(std::ostream& out, const wg::TBroadcastPlan& plan,
             out << "\n";
         }
     }
+    for (const wg::TBroadcastSend& send : plan.NotAsked)
+        out << "Not asked: " << wg::FormatSubnet(send.Subnet) << " on " << send.Adapter.Name << " ("
+            << wg::FormatAddress(send.Adapter.Address)
+            << "): this system sends each of an adapter's requests from its first address, which "
+               "that subnet's devices cannot answer.\n";
     for (const wg::TLeftOut& left : plan.LeftOut)
         out << "Left out: " << left.Name << ", which " << Why(left) << ".\n";
     for (const std::string& name : bare)
@@ -178,11 +185,8 @@ void DescribeLinkLocal(std::ostream& out, const std::vector<TNetworkInterface>& 
         return;
     const std::string adapter = plan.Sends.empty() ? "eth0" : plan.Sends.front().Adapter.Name;
     out << "Hint: a device with only a link-local address (169.254.x.y, which it takes without "
-           "DHCP)\nanswers only from there; give an adapter a link-local address too, e.g.\n"
-           "  ip addr add 169.254.1.2/16 dev "
-        << adapter
-        << "\nor set the connection to \"Link-Local Only\" in the desktop's network "
-           "settings.\n";
+           "DHCP)\nanswers only from there; give an adapter a link-local address too, e.g.\n  "
+        << AddAddressCommand(adapter, "169.254.1.2", 16) << "\nor " << LinkLocalSetting() << ".\n";
 }
 
 } // namespace
@@ -191,7 +195,7 @@ bool Diagnose(std::ostream& out) {
     const std::vector<TNetworkInterface> interfaces = wg::ListIPv4Interfaces();
     const std::vector<std::string> bare = wg::AdaptersWithoutIPv4();
     const TBroadcastRoute route = wg::RouteOfLimitedBroadcast();
-    const wg::TBroadcastPlan plan = wg::PlanBroadcast(interfaces, route.Through());
+    const wg::TBroadcastPlan plan = wg::PlanForThisSystem(interfaces, route.Through());
     ListInterfaces(out, interfaces, bare);
     if (wg::platform::SendsThroughAdapter())
         ListPlan(out, plan, bare);
@@ -200,10 +204,11 @@ bool Diagnose(std::ostream& out) {
     DescribeRoute(out, interfaces, route, plan);
     DescribeDroppedSubnets(out, plan);
     DescribeReceiveQueue(out);
-    out << "Hint: a firewall must let the answers in: allow UDP from source port "
-        << wg::DiscoveryPort << ".\n"
+    const std::string adapter = plan.Sends.empty() ? "eth0" : plan.Sends.front().Adapter.Name;
+    out << "Hint: " << FirewallHint() << "\n"
         << "Hint: a device on a subnet this machine has no address in cannot answer; give an\n"
-           "adapter an address there, e.g. ip addr add 192.168.1.2/24 dev eth0.\n";
+           "adapter an address there, e.g. "
+        << AddAddressCommand(adapter, "192.168.1.2", 24) << ".\n";
     DescribeLinkLocal(out, interfaces, plan);
     return !plan.Sends.empty();
 }

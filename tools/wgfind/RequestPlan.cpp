@@ -29,7 +29,7 @@ wg::TBroadcastPlan RequestPlan(const TFindOptions& options) {
     if (std::none_of(interfaces.begin(), interfaces.end(),
                      [](const wg::TNetworkInterface& found) { return found.Up; }))
         throw std::runtime_error(named + " is down or has no link");
-    wg::TBroadcastPlan plan = wg::PlanBroadcast(interfaces, 0);
+    wg::TBroadcastPlan plan = wg::PlanForThisSystem(interfaces, 0);
     if (plan.Sends.empty())
         throw std::runtime_error(named + " cannot broadcast");
     return plan;

@@ -83,7 +83,7 @@ TSearchSends SendWatched(const TFindOptions& options, TSearchContext& search,
         const std::string& name = send.Adapter.Name;
         search.RequestTimes.Sent(send.Adapter.Index, send.Adapter.Address, search.Now());
         try {
-            search.Socket.SendRequest(wg::TBroadcastPlan{{send}, {}});
+            search.Socket.SendRequest(wg::TBroadcastPlan{{send}, {}, {}});
             if (!listed(sends.Carried, name))
                 sends.Carried.push_back(name);
         } catch (const wg::ESocketError& error) {
