@@ -375,11 +375,13 @@ for adapter in eth0 eth1; do ip -n "$(lab_ns desk)" link set "$adapter" up; done
 lab_route_up
 lab_wait_lines "$work/drop.err" ' carries the requests again\.$' 2
 check "a watch goes on through a 3 s drop of every link" kill -0 "$watcher"
-check "it says once that each adapter stopped carrying the requests" test "$(grep -c \
-    '^wgfind: eth[01] is down or has no link; the devices behind it are not searched until it is back\.$' \
-    "$work/drop.err")" = 2
+# Each message begins with the local time, as the watch's lines do.
+stamp='[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}\.[0-9]{3}[+-][0-9]{2}:[0-9]{2}'$'\t'
+check "it says once that each adapter stopped carrying the requests, at what time" test "$(grep -cE \
+    "^${stamp}wgfind: eth[01] is down or has no link; the devices behind it are not searched until it is back\.\$" \
+    "$work/drop.err")" = 2 || sed 's/^/   /' "$work/drop.err"
 check "and once that each carries them again" \
-    test "$(grep -c '^wgfind: eth[01] carries the requests again\.$' "$work/drop.err")" = 2
+    test "$(grep -cE "^${stamp}wgfind: eth[01] carries the requests again\.\$" "$work/drop.err")" = 2
 check "and says nothing else ($(wc -l <"$work/drop.err") lines)" test "$(wc -l <"$work/drop.err")" = 4
 check "no device was reported gone, nor new again" \
     test "$(grep -c '^-' "$work/drop.out") $(grep -c '^+' "$work/drop.out")" = "0 4"
@@ -422,7 +424,7 @@ ip -n "$(lab_ns desk)" link del eth2
 check "removed, the device is gone after the gone-after span" \
     lab_wait_lines "$work/adapters.out" $'^-\t.*\t10\\.79\\.0\\.18\t' 1 5
 check "and the watch goes on" kill -0 "$watcher"
-check "it says once that the adapter is gone" test "$(cat "$work/adapters.err")" = \
+check "it says once that the adapter is gone" test "$(cut -f2- "$work/adapters.err")" = \
     "wgfind: eth2 is gone; the devices behind it are not searched until it is back."
 check "the other devices stayed" test "$(grep -c '^-' "$work/adapters.out")" = 1
 interrupt_ends "$watcher" "Ctrl+C ends the watch whose adapter was removed"
@@ -564,7 +566,7 @@ check "and one line tells of the others" grep -qx \
 wgfind_on_desk -w --interval 200ms -r 3 10.78.0.1 10.77.0.5 >"$work/partly.out" 2>"$work/partly.err"
 check_status "a watch of targets some of which cannot be reached goes on" $? 0 \
     grep -qP '^\+\t.*\t10\.77\.0\.5\tWrenGate v5\.0\.0\.5\teth0$' "$work/partly.out"
-check "and tells so once, not at each search" test "$(cat "$work/partly.err")" = \
+check "and tells so once, not at each search" test "$(cut -f2- "$work/partly.err")" = \
     "wgfind: 1 of 2 requests could not be sent; the first: send to 10.78.0.1:30718: Socket Error # 101 Network is unreachable."
 lab_route_up
 wgfind_on_desk -w --interval 300ms -r 3 10.77.0.0/28 >"$work/watched.out"

@@ -11,6 +11,7 @@
 #include "MonitoringCheck.h"
 #include "Search.h"
 #include "StandardStreams.h"
+#include "TimestampedLines.h"
 
 #include <exception>
 #include <iostream>
@@ -31,7 +32,10 @@ int main(int argc, char** argv) {
                 return Failed;
             return wayOut ? Found : NoneFound;
         }
-        return TSearch(options, {std::cout, std::cerr}).Run();
+        // A watch's messages carry the time of their lines on standard output.
+        TTimestampedLines stamped(std::cerr);
+        std::ostream watchErr(&stamped);
+        return TSearch(options, {std::cout, options.Watch ? watchErr : std::cerr}).Run();
     } catch (const std::exception& error) {
         if (options.Check)
             return TellVerdict(TMonitoringCheck::Unknown(wg::cli::OneLine(error.what())),
