@@ -74,6 +74,8 @@ TUDPSocket& TDiscoverySocket::OpenSocket() const {
 std::vector<TSendFailure> TDiscoverySocket::SendRequest(const TBroadcastPlan& plan,
                                                         const TSendObserver& sending) {
     if (!Broadcasts()) {
+        if (sending)
+            sending(TBroadcastSend{});
         OpenSocket().SendTo(DiscoveryRequest, Options.RequestDestination);
         return {};
     }

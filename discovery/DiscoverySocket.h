@@ -43,7 +43,7 @@ class TDiscoverySocket {
 public:
     // Runs on the listener thread, once per accepted reply, in receive order.
     using TReplyHandler = std::function<void(const TDeviceReply&, const TReplyArrival&)>;
-    // Runs before each request of a plan goes out.
+    // Runs before each request goes out; one that follows the routes is a send of no adapter.
     using TSendObserver = std::function<void(const TBroadcastSend&)>;
 
     explicit TDiscoverySocket(TReplyHandler onReply, const TDiscoveryOptions& options = {});

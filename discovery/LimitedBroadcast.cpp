@@ -29,6 +29,8 @@ std::vector<TSendFailure> SendAlongPlan(TUDPSocket& socket, std::span<const std:
                                         const TEndpoint& destination, const TBroadcastPlan& plan,
                                         const std::function<void(const TBroadcastSend&)>& sending) {
     if (plan.Sends.empty()) {
+        if (sending)
+            sending(TBroadcastSend{});
         socket.SendTo(payload, destination);
         return {};
     }

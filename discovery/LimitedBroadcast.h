@@ -37,7 +37,8 @@ struct TSendFailure {
 // from its address. One that fails does not keep it from the others; when all fail, the first
 // one's error is thrown. An empty plan sends once where the routes lead, so that the system's
 // error tells the user why nothing can carry it.
-// `sending`, where given, is told of each send just before it goes out.
+// `sending`, where given, is told of each send just before it goes out; the one where the routes
+// lead as a send of no adapter.
 std::vector<TSendFailure>
 SendAlongPlan(TUDPSocket& socket, std::span<const std::byte> payload, const TEndpoint& destination,
               const TBroadcastPlan& plan,

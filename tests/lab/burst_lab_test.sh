@@ -100,4 +100,14 @@ check "and the answers listed and those told as dropped are every answer sent" \
     test $((listed + dropped + elsewhere)) = "$sent"
 
 window_checks "$sent" held "${logs[@]}"
+
+# A watch through three such bursts tells each search's own drops, never more than one search's
+# answers: not every drop since it started, again at each search.
+lab_on desk "$wgfind" --watch --interval 3s --repeat 3 --quiet >/dev/null 2>"$work/watch.err"
+told=$(sed -n -E 's/.*wgfind: the system dropped ([0-9]+) answers?: .*/\1/p' "$work/watch.err" | xargs)
+echo "   a watch of three bursts of $sent told drops of: ${told:-none}"
+most=0
+for count in $told; do [ "$count" -le "$most" ] || most=$count; done
+check "a watch tells each search's drops, none more than the $sent answers of one search" \
+    test -n "$told" -a "$most" -le "$sent"
 checks_summary

@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -112,6 +114,20 @@ TEST_F(SearchTest, AnAnswerIsListedWithItsRoundTripOnTheSearchClock) {
     EXPECT_EQ(search.Finish(), Found);
 }
 
+// A request that follows the routes, as where the system cannot choose the adapter, has its
+// time too.
+TEST_F(SearchTest, AnAnswerToARequestThatFollowedTheRoutesHasItsRoundTrip) {
+    TFindOptions options;
+    options.Rtt = true;
+    TSearch search(options, SearchSetup(Device.Endpoint()));
+    search.SendDue();
+    Clock.Set(40ms);
+    Answer(Device);
+    ASSERT_TRUE(Take(search, 1));
+    EXPECT_NE(Out.str().find("\t40.000\n"), std::string::npos) << Out.str();
+    EXPECT_EQ(search.Finish(), Found);
+}
+
 TEST_F(SearchTest, ListingStopsAtTheCountWhileAnswersKeepComing) {
     TFindOptions options;
     options.Count = 2;
@@ -125,27 +141,37 @@ TEST_F(SearchTest, ListingStopsAtTheCountWhileAnswersKeepComing) {
     EXPECT_EQ(Lines(), 2U) << Out.str();
 }
 
+// Anyone may answer, so of many addresses only the first ten are named; all are counted.
 TEST_F(SearchTest, AnswersFromAddressesNotAskedAreToldOnceAndCounted) {
     if (!LoopbackKeepsSenders())
         GTEST_SKIP() << "loopback does not keep the senders' addresses here";
     TLoopbackPeer target({{127, 31, 7, 1}, wg::DiscoveryPort});
-    TLoopbackPeer otherAddress({{127, 31, 7, 2}, 0});
+    std::vector<std::unique_ptr<TLoopbackPeer>> others;
+    for (std::uint8_t last = 2; last <= 13; ++last)
+        others.push_back(std::make_unique<TLoopbackPeer>(wg::TEndpoint{{127, 31, 7, last}, 0}));
     TFindOptions options;
     options.Json = true;
     options.Targets = {ParseTarget("127.31.7.1")};
     TSearch search(options, SearchSetup(wg::BroadcastDestination));
     search.SendDue();
     const std::uint16_t program = RequestFrom(target);
-    for (TLoopbackPeer* from : {&otherAddress, &otherAddress, &target})
-        from->Send({Loopback, program}, 16, {1, 2, 3, 4});
-    ASSERT_TRUE(Take(search, 3));
+    // The first unasked address answers twice.
+    others.front()->Send({Loopback, program}, 16, {1, 2, 3, 4});
+    for (const auto& other : others)
+        other->Send({Loopback, program}, 16, {1, 2, 3, 4});
+    target.Send({Loopback, program}, 16, {1, 2, 3, 4});
+    ASSERT_TRUE(Take(search, 14));
     EXPECT_EQ(search.Finish(), Found);
     EXPECT_EQ(Out.str().rfind("{\"kind\": \"answer\", \"host\": \"127.31.7.1\"", 0), 0)
         << Out.str();
-    EXPECT_NE(Out.str().find("{\"kind\": \"count\", \"unasked_answers\": 2}\n"), std::string::npos)
+    EXPECT_NE(Out.str().find("{\"kind\": \"count\", \"unasked_answers\": 13}\n"), std::string::npos)
         << Out.str();
-    EXPECT_EQ(Err.str(), "wgfind: 127.31.7.2 answered, which was not asked; a device with several "
-                         "addresses answers from the one its routes pick.\n");
+    std::string told;
+    for (int last = 2; last <= 11; ++last)
+        told += "wgfind: 127.31.7." + std::to_string(last) +
+                " answered, which was not asked; a device with several addresses answers from "
+                "the one its routes pick.\n";
+    EXPECT_EQ(Err.str(), told);
 }
 
 TEST_F(SearchTest, AWatchTellsADeviceNewAndThenGoneWhenItMissedSearches) {

@@ -31,18 +31,20 @@ std::string SendAction(const wg::TBroadcastSend* send) {
     return action + "to " + wg::FormatEndpoint(wg::BroadcastDestination);
 }
 
+// Each request's own time, taken as it goes out, for the round trips of its answers.
+wg::TDiscoverySocket::TSendObserver Stamp(TSearchContext& search) {
+    return [&search](const wg::TBroadcastSend& send) {
+        search.RequestTimes.Sent(send.Adapter.Index, send.Adapter.Address, search.Now());
+    };
+}
+
 // A search that is not a watch's: every send tried, the failures told, and when none went out
 // the first one's error thrown.
-void SendSearch(const TFindOptions& options, TSearchContext& search, TClock::time_point now) {
+void SendSearch(const TFindOptions& options, TSearchContext& search) {
     // Asked anew each search, so that repeated requests follow adapters that come and go.
     const wg::TBroadcastPlan plan = RequestPlan(options);
-    if (plan.Sends.empty())
-        search.RequestTimes.Sent(0, {}, now);
     try {
-        for (const wg::TSendFailure& failure :
-             search.Socket.SendRequest(plan, [&search](const wg::TBroadcastSend& send) {
-                 search.RequestTimes.Sent(send.Adapter.Index, send.Adapter.Address, search.Now());
-             }))
+        for (const wg::TSendFailure& failure : search.Socket.SendRequest(plan, Stamp(search)))
             search.Err << "wgfind: " << SendAction(&failure.Send) << ": "
                        << wg::cli::OneLine(failure.Error) << "\n";
     } catch (const wg::ESocketError& error) {
@@ -53,8 +55,7 @@ void SendSearch(const TFindOptions& options, TSearchContext& search, TClock::tim
 
 // A watch's search: each send on its own, so that every adapter's fate is known, and nothing that
 // goes wrong ends the watch.
-TSearchSends SendWatched(const TFindOptions& options, TSearchContext& search,
-                         TClock::time_point now) {
+TSearchSends SendWatched(const TFindOptions& options, TSearchContext& search) {
     TSearchSends sends;
     wg::TBroadcastPlan plan;
     try {
@@ -68,9 +69,8 @@ TSearchSends SendWatched(const TFindOptions& options, TSearchContext& search,
             left.Reason == wg::TLeftOut::TReason::NoCarrier)
             sends.Down.push_back(left.Name);
     if (plan.Sends.empty()) {
-        search.RequestTimes.Sent(0, {}, now);
         try {
-            search.Socket.SendRequest(plan);
+            search.Socket.SendRequest(plan, Stamp(search));
         } catch (const wg::ESocketError& error) {
             sends.NoWayOut = SendAction(nullptr) + ": " + wg::cli::OneLine(error);
         }
@@ -81,9 +81,8 @@ TSearchSends SendWatched(const TFindOptions& options, TSearchContext& search,
     };
     for (const wg::TBroadcastSend& send : plan.Sends) {
         const std::string& name = send.Adapter.Name;
-        search.RequestTimes.Sent(send.Adapter.Index, send.Adapter.Address, search.Now());
         try {
-            search.Socket.SendRequest(wg::TBroadcastPlan{{send}, {}, {}});
+            search.Socket.SendRequest(wg::TBroadcastPlan{{send}, {}, {}}, Stamp(search));
             if (!listed(sends.Carried, name))
                 sends.Carried.push_back(name);
         } catch (const wg::ESocketError& error) {
@@ -117,10 +116,10 @@ public:
         return Schedule.SendDue(now, [&] {
             searchStarts();
             if (!Options.Watch) {
-                SendSearch(Options, search, now);
+                SendSearch(Options, search);
                 return;
             }
-            for (const std::string& line : Health.Tell(SendWatched(Options, search, now)))
+            for (const std::string& line : Health.Tell(SendWatched(Options, search)))
                 search.Err << "wgfind: " << line << "\n";
         });
     }
