@@ -8,6 +8,12 @@ void TAskedSubnets::Asked(const TBroadcastSend& send) {
     Requests[send.Subnet] = {send.Adapter.Address, send.Adapter.Index};
 }
 
+void TAskedSubnets::Failed(const TBroadcastSend& send) {
+    const auto asked = Requests.find(send.Subnet);
+    if (asked != Requests.end() && asked->second.Source == send.Adapter.Address)
+        Requests.erase(asked);
+}
+
 bool TAskedSubnets::AnswersAnother(const TAddress& sender, const TAddress& destination) const {
     if (destination == TAddress{})
         return false;

@@ -16,6 +16,8 @@ class TAskedSubnets {
 public:
     // A request went out: the latest from a subnet replaces the one before.
     void Asked(const TBroadcastSend& send);
+    // A request that did not go out after all: its subnet's devices heard none of their own.
+    void Failed(const TBroadcastSend& send);
     // Whether an answer from `sender` to `destination` (where it was sent; 0.0.0.0 when the
     // system does not tell) answers another subnet's request than the sender's own, where the
     // sender's own subnet was asked on the same adapter, so that it heard its own request too.

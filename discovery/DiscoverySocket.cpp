@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "discovery/DiscoverySocket.h"
 
+#include "discovery/SocketError.h"
 #include "discovery/SocketPlatform.h"
 #include "discovery/UDPSocket.h"
 
@@ -73,19 +74,30 @@ TUDPSocket& TDiscoverySocket::OpenSocket() const {
 
 std::vector<TSendFailure> TDiscoverySocket::SendRequest(const TBroadcastPlan& plan,
                                                         const TSendObserver& sending) {
+    std::vector<TSendFailure> failures = SendEach(plan, sending);
+    if (!failures.empty() && failures.size() == plan.Sends.size())
+        throw failures.front().Error;
+    return failures;
+}
+
+std::vector<TSendFailure> TDiscoverySocket::SendEach(const TBroadcastPlan& plan,
+                                                     const TSendObserver& sending) {
     if (!Broadcasts()) {
         if (sending)
             sending(TBroadcastSend{});
         OpenSocket().SendTo(DiscoveryRequest, Options.RequestDestination);
         return {};
     }
-    // Known before any answer to it can come.
-    {
-        std::lock_guard guard(Parts->Lock);
-        for (const TBroadcastSend& send : plan.Sends)
-            Parts->Asked.Asked(send);
-    }
-    return SendAlongPlan(OpenSocket(), DiscoveryRequest, Options.RequestDestination, plan, sending);
+    // The listener weighs no answer until the whole plan's fate is known: a device answers the
+    // first request before the next goes out, and one whose own request failed is not asked.
+    std::lock_guard guard(Parts->Lock);
+    for (const TBroadcastSend& send : plan.Sends)
+        Parts->Asked.Asked(send);
+    std::vector<TSendFailure> failures =
+        SendAlongPlan(OpenSocket(), DiscoveryRequest, Options.RequestDestination, plan, sending);
+    for (const TSendFailure& failure : failures)
+        Parts->Asked.Failed(failure.Send);
+    return failures;
 }
 
 void TDiscoverySocket::SendRequestTo(const TAddress& device) {

@@ -52,12 +52,16 @@ public:
     TDiscoverySocket& operator=(const TDiscoverySocket&) = delete;
 
     void Open();
-    // Sends the request along this machine's search plan; failures as SendAlongPlan's.
+    // Sends the request along this machine's search plan, as SendRequest(plan).
     std::vector<TSendFailure> SendRequest();
-    // Sends the request along the given plan, to the limited broadcast; where the options point
-    // the request elsewhere, plainly there.
+    // Sends the request along the given plan, to the limited broadcast (where the options point
+    // the request elsewhere, plainly there): the sends that failed while others went out; when
+    // none went out, the first one's error is thrown.
     std::vector<TSendFailure> SendRequest(const TBroadcastPlan& plan,
                                           const TSendObserver& sending = {});
+    // As SendRequest, but every send's failure is returned, none thrown but that of a send where
+    // the routes lead: for a caller that tells each adapter's fate.
+    std::vector<TSendFailure> SendEach(const TBroadcastPlan& plan, const TSendObserver& sending);
     // Sends the request to one device, where the routes lead, for devices past the broadcast's
     // reach.
     void SendRequestTo(const TAddress& device);

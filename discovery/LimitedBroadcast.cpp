@@ -7,8 +7,6 @@
 #include "discovery/SocketPlatform.h"
 #include "discovery/UDPSocket.h"
 
-#include <exception>
-
 namespace wg {
 
 TBroadcastPlan SearchPlan() {
@@ -35,20 +33,15 @@ std::vector<TSendFailure> SendAlongPlan(TUDPSocket& socket, std::span<const std:
         return {};
     }
     std::vector<TSendFailure> failures;
-    std::exception_ptr first;
     for (const TBroadcastSend& send : plan.Sends) {
         if (sending)
             sending(send);
         try {
             socket.SendTo(payload, destination, send.Adapter.Index, send.Adapter.Address);
         } catch (const ESocketError& error) {
-            if (!first)
-                first = std::current_exception();
             failures.push_back({send, error});
         }
     }
-    if (failures.size() == plan.Sends.size())
-        std::rethrow_exception(first);
     return failures;
 }
 

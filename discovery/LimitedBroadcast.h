@@ -34,8 +34,8 @@ struct TSendFailure {
 };
 
 // Sends a datagram to the limited broadcast as the plan says: each send through its adapter and
-// from its address. One that fails does not keep it from the others; when all fail, the first
-// one's error is thrown. An empty plan sends once where the routes lead, so that the system's
+// from its address. One that fails does not keep it from the others; the failures are returned.
+// An empty plan sends once where the routes lead, and its failure is thrown, so that the system's
 // error tells the user why nothing can carry it.
 // `sending`, where given, is told of each send just before it goes out; the one where the routes
 // lead as a send of no adapter.

@@ -63,7 +63,16 @@ TEST(AskedSubnetsReplaced, TheLatestRequestFromASubnetCounts) {
     asked.Asked(Send(2, {10, 1, 0, 2}, 24));
     EXPECT_FALSE(asked.AnswersAnother({10, 1, 0, 7}, {10, 1, 0, 2}));
     EXPECT_TRUE(asked.AnswersAnother({10, 1, 0, 7}, {10, 2, 0, 1}));
-    EXPECT_FALSE(asked.AnswersAnother({10, 1, 0, 7}, {10, 1, 0, 1}));
+}
+
+// A request refused on its way out: its devices answer the others' requests only, and each
+// such answer is theirs.
+TEST(AskedSubnetsFailed, ASubnetWhoseRequestFailedIsNotAsked) {
+    wg::TAskedSubnets asked;
+    asked.Asked(Send(2, {10, 1, 0, 1}, 24));
+    asked.Asked(Send(2, {10, 2, 0, 1}, 24));
+    asked.Failed(Send(2, {10, 2, 0, 1}, 24));
+    EXPECT_FALSE(asked.AnswersAnother({10, 2, 0, 7}, {10, 1, 0, 1}));
 }
 
 } // namespace

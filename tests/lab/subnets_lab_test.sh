@@ -13,7 +13,9 @@ here=$(dirname "$0")
 source "$here/xlab.sh"
 XLAB_SCREEN=800x1280x24
 xlab_prepare "$program" "$shots"
-command -v jq >/dev/null || { echo "SKIP: jq is not installed"; exit 77; }
+for tool in jq nft; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
 LAB_WGSIM=$wgsim
 
 lab_link 0
@@ -92,6 +94,7 @@ search_shape() {
     check "$what: a watch of two searches tells each device's arrival once" \
         test "$(grep -c '^+' "$work/watch")" = "$n" -a "$(wc -l <"$work/watch")" = "$n" ||
         { sed 's/^/   /' "$work/watch" "$work/watch.err"; return; }
+    [ "$n" = 2 ] && [ "$routed" = routed ] && refused_subnet
     if [ "$n" = 30 ]; then
         # Each answer from its own request's send, however many went out before it.
         on_desk "$wgfind" --rtt -t 1 >"$work/rtt" 2>/dev/null
@@ -110,6 +113,27 @@ search_shape() {
     shot "subnets-$n-$routed" "$window"
     check "$what: the window lists each device once ($rows rows)" test "$rows" = "$n"
     closes_cleanly "$pid" "$window" >/dev/null
+}
+
+# A host firewall refusing the second subnet's request: eth0 still carries the first one's, so a
+# watch tells no failing adapter, and the second subnet's device, which heard only the first
+# one's request, is listed from its answer to that.
+refused_subnet() {
+    on_desk nft -f - <<EOF
+table inet wgout {
+    chain output {
+        type filter hook output priority filter; policy accept;
+        ip saddr $(subnet 2).1 udp dport 30718 drop
+    }
+}
+EOF
+    on_desk "$wgfind" -w --interval 500 -r 2 >"$work/refused.out" 2>"$work/refused.err"
+    on_desk nft delete table inet wgout
+    check "$what, the second one's request refused: a watch tells no failing adapter" \
+        test ! -s "$work/refused.err" || sed 's/^/   /' "$work/refused.err"
+    check "and lists both devices, each once" \
+        test "$(cut -f3 "$work/refused.out" | sort -V | xargs)" = "$(expected_hosts 2 | xargs)" ||
+        sed 's/^/   /' "$work/refused.out"
 }
 
 # The window's answers have all come once wgfind, started after them on the same desk, sees its

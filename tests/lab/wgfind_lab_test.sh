@@ -387,6 +387,23 @@ check "no device was reported gone, nor new again" \
     test "$(grep -c '^-' "$work/drop.out") $(grep -c '^+' "$work/drop.out")" = "0 4"
 interrupt_ends "$watcher" "Ctrl+C ends that watch"
 
+# A cable pulled out of eth1 during a watch: the adapter stays up without carrier, which is a link
+# that is down, not an adapter that is gone; plugged in again, it carries the requests again.
+ip netns exec "$(lab_ns desk)" env --default-signal=INT "$wgfind" --watch --interval 500ms \
+    --gone-after 20 >"$work/carrier.out" 2>"$work/carrier.err" &
+watcher=$!
+lab_wait_lines "$work/carrier.out" '^\+' 4
+lab_carrier desk eth1 down
+lab_wait_lines "$work/carrier.err" 'wgfind: eth1 ' 1 5
+check "a watch tells a pulled cable as a link that is down" grep -qE \
+    "^${stamp}wgfind: eth1 is down or has no link; the devices behind it are not searched until it is back\.\$" \
+    "$work/carrier.err" || sed 's/^/   /' "$work/carrier.err"
+lab_carrier desk eth1 up
+check "and plugged in, that it carries the requests again" \
+    lab_wait_lines "$work/carrier.err" 'wgfind: eth1 carries the requests again\.$' 1 5
+check "no device was reported gone" test "$(grep -c '^-' "$work/carrier.out")" = 0
+interrupt_ends "$watcher" "Ctrl+C ends the watch whose cable was pulled"
+
 # A watch stopped for 3 s (Ctrl+Z and fg, a suspended laptop) sends one search when it goes on,
 # not the ones it missed, and reports no device gone or new again.
 ip netns exec "$(lab_ns desk)" env --default-signal=INT "$wgfind" --watch --interval 1s \

@@ -53,8 +53,8 @@ void SendSearch(const TFindOptions& options, TSearchContext& search) {
     }
 }
 
-// A watch's search: each send on its own, so that every adapter's fate is known, and nothing that
-// goes wrong ends the watch.
+// A watch's search: every send tried and each failure kept, so that every adapter's fate is known,
+// and nothing that goes wrong ends the watch.
 TSearchSends SendWatched(const TFindOptions& options, TSearchContext& search) {
     TSearchSends sends;
     wg::TBroadcastPlan plan;
@@ -79,16 +79,19 @@ TSearchSends SendWatched(const TFindOptions& options, TSearchContext& search) {
     const auto listed = [](const auto& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
+    const std::vector<wg::TSendFailure> failures = search.Socket.SendEach(plan, Stamp(search));
     for (const wg::TBroadcastSend& send : plan.Sends) {
         const std::string& name = send.Adapter.Name;
-        try {
-            search.Socket.SendRequest(wg::TBroadcastPlan{{send}, {}, {}}, Stamp(search));
+        const auto failed = std::find_if(failures.begin(), failures.end(), [&](const auto& f) {
+            return f.Send.Adapter.Index == send.Adapter.Index && f.Send.Subnet == send.Subnet;
+        });
+        if (failed == failures.end()) {
             if (!listed(sends.Carried, name))
                 sends.Carried.push_back(name);
-        } catch (const wg::ESocketError& error) {
-            if (std::none_of(sends.Failed.begin(), sends.Failed.end(),
-                             [&name](const auto& failed) { return failed.first == name; }))
-                sends.Failed.emplace_back(name, SendAction(&send) + ": " + wg::cli::OneLine(error));
+        } else if (std::none_of(sends.Failed.begin(), sends.Failed.end(),
+                                [&name](const auto& told) { return told.first == name; })) {
+            sends.Failed.emplace_back(name,
+                                      SendAction(&send) + ": " + wg::cli::OneLine(failed->Error));
         }
     }
     // An adapter that carried one of its requests carries the requests, whatever its other
