@@ -57,9 +57,12 @@ std::vector<TNetworkInterface> ListIPv4Interfaces() {
             found.Up = adapter->OperStatus == IfOperStatusUp;
             found.Loopback = adapter->IfType == IF_TYPE_SOFTWARE_LOOPBACK;
             found.PrefixLength = std::min<unsigned>(unicast->OnLinkPrefixLength, 32);
-            // A dial-up link or a tunnel, such as a VPN's, has no link to broadcast on.
-            const bool pointToPoint =
-                adapter->IfType == IF_TYPE_PPP || adapter->IfType == IF_TYPE_TUNNEL;
+            // A dial-up link or a tunnel, such as a VPN's, has no link to broadcast on; nor has
+            // an adapter without a hardware address, as a VPN's virtual adapter (WireGuard's
+            // Wintun, or a Linux tun under Wine) reports itself with another type.
+            const bool pointToPoint = adapter->IfType == IF_TYPE_PPP ||
+                                      adapter->IfType == IF_TYPE_TUNNEL ||
+                                      adapter->PhysicalAddressLength == 0;
             if (!found.Loopback && !pointToPoint) {
                 const unsigned prefix = found.PrefixLength;
                 const std::uint32_t host = prefix >= 32 ? 0 : 0xFFFFFFFFu >> prefix;

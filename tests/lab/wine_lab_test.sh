@@ -64,6 +64,16 @@ on desk "$windows_tools/wgfind.exe" --timeout 1 >/dev/null 2>"$work/unplugged.er
 check "with every adapter down wgfind.exe fails with status 2" test $? = 2
 check "with the Winsock error for an unreachable network" grep -q "Socket Error # 10051" "$work/unplugged.err"
 check "and its description, on the same line" grep -q "10051 Network is unreachable." "$work/unplugged.err"
+# A VPN's tun0 alone, its client gone: it cannot broadcast, and no request is planned through it.
+lab_ip -n "$(lab_ns desk)" tuntap add dev tun0 mode tun
+lab_ip -n "$(lab_ns desk)" addr add 10.239.0.2 peer 10.239.0.1 dev tun0
+lab_ip -n "$(lab_ns desk)" link set tun0 up
+on desk "$windows_tools/wgfind.exe" --diagnose | tr -d '\r' >"$work/tun.diagnose"
+check "with only a VPN's tun0, --diagnose plans no request through it" \
+    bash -c "grep -qx 'No adapter can carry the discovery request.' '$work/tun.diagnose' &&
+        grep -q '^Left out: tun0, which cannot broadcast' '$work/tun.diagnose'" ||
+    sed 's/^/   /' "$work/tun.diagnose"
+lab_ip -n "$(lab_ns desk)" link del tun0
 lab_plug
 
 # A device still on its factory subnet, and a second address added to eth0 to reach it, beside

@@ -301,6 +301,25 @@ check_status "then the program ends, and no window showed" $? 1 \
 kill "$holder"
 desk sysctl -qw net.ipv4.ip_local_port_range="32768 60999"
 
+# A second subnet on eth0, as an administrator adds one to reach a device on its factory subnet:
+# the window lists every device it could ask once, asked once each. Under Wine, which sends an
+# adapter's requests from its first address, the second subnet is not asked at all.
+lab_add_device 6 0 10.180.3.13/24
+lab_simulator dev6 "$work/dev6.log" --device-version 6.0.0.0
+lab_ip -n "$(lab_ns desk)" addr add 10.180.3.1/24 brd + dev eth0
+before=$(requests_seen)
+start_windows_program
+window=$(wait_visible 'WrenGate Discovery')
+check "with a second subnet on eth0, the window lists each device once" \
+    until_probe rows 1000 "$everyone"
+check "each device was asked once more" test "$(requests_seen)" = \
+    "$(echo "$before" | awk -v RS=' ' -F= 'NF == 2 { printf "%s=%s ", $1, $2 + 1 }')"
+check "and the device of the second subnet heard eth0's request from its first address" \
+    test "$(grep -c "^request from ${LAB_SUBNETS[0]}\.1:" "$work/dev6.log")" = 1
+program_ends keys_to "$window" alt+c >/dev/null
+lab_stop dev6
+lab_ip -n "$(lab_ns desk)" addr del 10.180.3.1/24 dev eth0
+
 # A flood: one device answers 100,000 times while the user works the list.
 lab_add_device 5 0 "${LAB_SUBNETS[0]}.$((LAB_DEVICE_BASE + 5))/24"
 lab_simulator dev5 "$work/dev5.log" --device-version 6.6.6.6 --delay 1000 --answers 100000 --rate 2500
