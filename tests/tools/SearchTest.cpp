@@ -128,6 +128,32 @@ TEST_F(SearchTest, AnAnswerToARequestThatFollowedTheRoutesHasItsRoundTrip) {
     EXPECT_EQ(search.Finish(), Found);
 }
 
+// --unique remembers a bounded number of devices, so that a flood of made-up ones cannot exhaust
+// memory; what it could not remember is said.
+TEST_F(SearchTest, DevicesBeyondTheMostRememberedAreToldAsNotPrinted) {
+    TFindOptions options;
+    options.Unique = true;
+    options.Quiet = true;
+    TSearch search(options, SearchSetup(Device.Endpoint()));
+    search.SendDue();
+    const std::uint16_t program = RequestFrom(Device);
+    constexpr std::uint32_t devices = TSearch::MostWaiting + 3;
+    // In rounds that even the usual 208 KiB receive queue holds, each version a device of its
+    // own.
+    for (std::uint32_t sent = 0; sent < devices;) {
+        const std::uint32_t round = std::min<std::uint32_t>(100, devices - sent);
+        for (std::uint32_t i = sent; i < sent + round; ++i)
+            Device.Send({Loopback, program}, 16,
+                        {static_cast<std::uint8_t>(i >> 24), static_cast<std::uint8_t>(i >> 16),
+                         static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)});
+        ASSERT_TRUE(Take(search, round)) << "after " << sent;
+        sent += round;
+    }
+    EXPECT_EQ(search.Finish(), Found);
+    EXPECT_EQ(Err.str(),
+              "wgfind: 3 answers of devices beyond the first 100000 were not printed.\n");
+}
+
 TEST_F(SearchTest, ListingStopsAtTheCountWhileAnswersKeepComing) {
     TFindOptions options;
     options.Count = 2;
