@@ -81,6 +81,20 @@ lab_plug
 # answers; Wine sends from the adapter's first address, which the device cannot answer, and
 # wgfind.exe, having seen that, asks that subnet not at all and says so. Either way each device
 # is listed once.
+# A watch learns from the answers which adapter they came through, so that one that goes down is
+# told.
+ip netns exec "$(lab_ns desk)" env WINEPREFIX="$work/wine-desk" WINEDEBUG=-all "$wine" \
+    "$windows_tools/wgfind.exe" --watch --interval 500ms --repeat 8 >"$work/watch.out" \
+    2>"$work/watch.err" &
+watcher=$!
+lab_wait_lines "$work/watch.out" '^\+' 3
+lab_ip -n "$(lab_ns desk)" link set eth0 down
+lab_wait_exit "$watcher"
+check "a watch under Windows tells the adapter its answers came through going down" \
+    grep -q 'wgfind: eth0 is down or has no link' "$work/watch.err" ||
+    sed 's/^/   /' "$work/watch.out" "$work/watch.err"
+lab_plug
+
 lab_link 1
 lab_attach_address desk 1 10.180.2.1/24 eth1
 lab_add_device 5 0 10.180.3.13/24
