@@ -90,6 +90,11 @@ search_shape() {
     filter=$(sed -n "s/^\$ wgfind \\\\-j \\\\-u | jq \\\\-r '\(.*\)'\$/\1/p" "$manual")
     check "$what: the manual's jq line for devices older than 2 gives dev1 alone ($filter)" \
         test "$(jq -r "$filter" "$work/json")" = "$(subnet 1).2" || return
+    filter=$(sed -n "s/^wgfind \\\\-w \\\\-j \\\\-\\\\-interval 30s | jq \\\\-c '\(.*\)'\$/\1/p" "$manual")
+    on_desk "$wgfind" -w -j --interval 500 -r 2 >"$work/watch.json" 2>/dev/null
+    check "$what: the manual's jq line for a watch gives one new event per device ($filter)" \
+        test "$(jq -r "$filter | .event" "$work/watch.json" | sort | uniq -c | xargs)" = "$n new" ||
+        { sed 's/^/   /' "$work/watch.json"; return; }
     on_desk "$wgfind" -w --interval 500 -r 2 >"$work/watch" 2>"$work/watch.err"
     check "$what: a watch of two searches tells each device's arrival once" \
         test "$(grep -c '^+' "$work/watch")" = "$n" -a "$(wc -l <"$work/watch")" = "$n" ||
