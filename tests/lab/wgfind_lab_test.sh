@@ -239,6 +239,10 @@ check "--timeout 0 --repeat 3 still sends all three requests" \
 wgfind_on_desk -t 1 >/dev/full 2>"$work/full.err"
 check_status "a full output is an error" $? 2 true
 check "and says so" grep -q 'wgfind: cannot write the answers: No space left on device' "$work/full.err"
+# A monitoring engine reads a verdict it never got as UNKNOWN, whatever the devices did.
+wgfind_on_desk -t 1 --check >/dev/full 2>"$work/full.err"
+check_status "a --check verdict that cannot be written is UNKNOWN" $? 3 \
+    grep -qx 'wgfind: cannot write the status: No space left on device' "$work/full.err"
 # A pipe whose reader is gone before wgfind writes, however busy the machine.
 lab_on desk python3 -c 'import os, signal, subprocess, sys
 read, write = os.pipe()
