@@ -34,6 +34,15 @@ check_status() {
     fi
 }
 
+# shown FILE...: what a failed check saw, each file under its name.
+shown() {
+    local file
+    for file; do
+        echo "   $(basename "$file"):"
+        sed 's/^/      /' "$file" 2>/dev/null
+    done
+}
+
 # Prints the closing line and returns the suite's status.
 checks_summary() {
     echo "$passes passed, $failures failed"

@@ -136,8 +136,10 @@ for row in "${cases[@]}"; do
     read -ra words <<<"$arguments"
     wgfind_on_desk "${words[@]}" >"$work/out" 2>"$work/err"
     status=$?
+    before_failures=$failures
     check "$what (status $status)" test "$status" = "$expected"
     check "$what: output" bash -c "cd '$work' && $verify"
+    [ "$failures" = "$before_failures" ] || shown "$work/out" "$work/err"
 done
 
 # --check for monitoring systems: one status line in the monitoring plugins' format (the status,
@@ -156,10 +158,12 @@ monitored() {
     lab_on desk setpriv --reuid=nobody --regid=nogroup --clear-groups "$monitor_bin/wgfind" \
         --check "$@" >"$work/check.out" 2>"$work/check.err"
     status=$?
+    local before=$failures
     check "--check: $what (status $status)" test "$status" = "$expected"
     check "--check: $what: one line in the plugins' format" \
         bash -c "test \$(wc -l <'$work/check.out') = 1 && grep -qP \"\$PLUGIN_LINE\" '$work/check.out'"
     check "--check: $what: it says so" grep -qP "$pattern" "$work/check.out"
+    [ "$failures" = "$before" ] || shown "$work/check.out" "$work/check.err"
 }
 monitored "OK, run as an unprivileged user, with the devices' number and the late device's round trip" 0 \
     '^WRENGATE OK - 4 devices \| devices=4;;1:;0 rtt_max=[3-9][0-9]{2}\.[0-9]{3}ms;;;0 dropped=0;;;0$' -t 1
