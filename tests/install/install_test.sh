@@ -120,6 +120,8 @@ for component in org.wrengate.Discovery org.wrengate.Discovery.Tools; do
     echo "$validation" | grep '^[A-Z]:'
     check "$component draws no error or warning, pedantic included" bash -c "! grep -q '^[EW]:' <<<'$validation'"
     check "$component names the release" grep -qF "<release version=\"$upstream\"" "$metainfo"
+    check "$component's metadata is under the licence its file names, MIT" \
+        grep -qF '<metadata_license>MIT</metadata_license>' "$metainfo"
 done
 check "the window's component describes the window only, with its screenshot" python3 -c "
 import sys, xml.etree.ElementTree as t
