@@ -32,5 +32,12 @@ if ! DEB_BUILD_OPTIONS="parallel=$(nproc) $options" "${build[@]}" >"$folder/buil
     echo "dpkg-buildpackage failed in $folder/$tree_name; the whole log is $folder/build.log"
     exit 1
 fi
+# Each hardening flag once on a compile line, whichever of dpkg-buildflags and the rules gives it:
+# dpkg 1.22 adds flags that Debian 12's did not.
+compile=$(grep -m1 -E ' -c [^ ]+\.cpp$' "$folder/build.log")
+for flag in -fstack-protector-strong -fstack-clash-protection -fcf-protection; do
+    count=$(tr ' ' '\n' <<<"$compile" | grep -cx -- "$flag")
+    [ "$count" -le 1 ] || { echo "a compile line carries $flag $count times: $compile"; exit 1; }
+done
 echo "built in $((SECONDS - start)) s (DEB_BUILD_OPTIONS: parallel=$(nproc) $options):"
 (cd "$folder" && stat -c '%n %s bytes' ./*.deb)
