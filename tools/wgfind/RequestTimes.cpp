@@ -3,8 +3,7 @@
 #include "RequestTimes.h"
 
 #include <algorithm>
-#include <functional>
-#include <initializer_list>
+#include <utility>
 
 void TRequestTimes::Sent(unsigned throughInterface, const wg::TAddress& source,
                          TClock::time_point at) {
@@ -19,33 +18,34 @@ std::optional<TMilliseconds> TRequestTimes::RoundTrip(const wg::TAddress& sender
                                                       unsigned arrivalInterface,
                                                       const wg::TAddress& destination,
                                                       TClock::time_point arrival) const {
-    // The last of the paths' requests before the arrival.
-    const auto lastBefore = [&](auto&& takes) -> std::optional<TClock::time_point> {
-        std::optional<TClock::time_point> last;
-        for (const auto& [path, sent] : Times) {
-            if (!takes(path))
-                continue;
-            const auto after = std::upper_bound(sent.begin(), sent.end(), arrival);
-            if (after != sent.begin() && (!last || *std::prev(after) > *last))
-                last = *std::prev(after);
-        }
-        return last;
-    };
+    // Which requests it may answer, best first: the one to the device, the one from the address
+    // it came to, any through the interface it came in on, the one that followed the routes.
     const wg::TAddress none{};
-    for (const auto& takes : std::initializer_list<std::function<bool(const TPath&)>>{
-             [&](const TPath& path) {
-                 return path == TPath{0, sender};
-             },
-             [&](const TPath& path) {
-                 return destination != none && path.first != 0 && path.second == destination;
-             },
-             [&](const TPath& path) { return path.first != 0 && path.first == arrivalInterface; },
-             [&](const TPath& path) {
-                 return path == TPath{0, none};
-             }})
-        if (const std::optional<TClock::time_point> sent = lastBefore(takes))
-            return arrival - *sent;
-    return std::nullopt;
+    const auto rank = [&](const TPath& path) -> std::optional<int> {
+        if (path == TPath{0, sender})
+            return 0;
+        if (path.first != 0 && destination != none && path.second == destination)
+            return 1;
+        if (path.first != 0 && path.first == arrivalInterface)
+            return 2;
+        if (path == TPath{0, none})
+            return 3;
+        return std::nullopt;
+    };
+    // Of the best kind, the last request before the arrival; one pass, for a flood brings many.
+    std::optional<std::pair<int, TClock::time_point>> best;
+    for (const auto& [path, sent] : Times) {
+        const std::optional<int> kind = rank(path);
+        const auto after = std::upper_bound(sent.begin(), sent.end(), arrival);
+        if (!kind || after == sent.begin())
+            continue;
+        const TClock::time_point last = *std::prev(after);
+        if (!best || *kind < best->first || (*kind == best->first && last > best->second))
+            best = {*kind, last};
+    }
+    if (!best)
+        return std::nullopt;
+    return arrival - best->second;
 }
 
 void TRequestTimes::ForgetBefore(TClock::time_point from) {
