@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "discovery/DiscoverySocket.h"
 
+#include "discovery/ReceiveGroup.h"
 #include "discovery/SocketError.h"
 #include "discovery/SocketPlatform.h"
 #include "discovery/UDPSocket.h"
@@ -22,7 +23,7 @@ constexpr std::chrono::milliseconds ListenerWait{1000};
 } // namespace
 
 struct TDiscoverySocket::TListener {
-    std::optional<TUDPSocket> Socket;
+    std::optional<TReceiveGroup> Group;
     std::optional<platform::TSocketWaiter> Waiter;
     std::mutex Lock;
     // Written by the sends, read by the listener, under Lock.
@@ -43,15 +44,16 @@ TDiscoverySocket::~TDiscoverySocket() {
 void TDiscoverySocket::Open() {
     TListener& parts = *Parts;
     try {
-        parts.Socket.emplace();
-        Queue = parts.Socket->EnlargeReceiveQueue(ReceiveQueueAsked);
-        parts.Socket->Bind(TEndpoint{{0, 0, 0, 0}, Options.LocalPort});
-        Local = parts.Socket->LocalEndpoint();
-        parts.Waiter.emplace(parts.Socket->Native());
+        parts.Group.emplace(Options.LocalPort, ReceiveQueueAsked);
+        Queue = parts.Group->QueueHeld();
+        Sockets = parts.Group->Size();
+        Local = parts.Group->First().LocalEndpoint();
+        parts.Group->First().EnableBroadcast();
+        for (std::size_t i = 0; i < parts.Group->Size(); ++i)
+            parts.Group->Member(i).EnableArrivalInterface();
+        parts.Waiter.emplace(parts.Group->Natives());
         parts.StopRequested = false;
         parts.Thread = std::thread(&TDiscoverySocket::Listen, this);
-        parts.Socket->EnableBroadcast();
-        parts.Socket->EnableArrivalInterface();
     } catch (...) {
         Close();
         throw;
@@ -67,9 +69,9 @@ std::vector<TSendFailure> TDiscoverySocket::SendRequest() {
 }
 
 TUDPSocket& TDiscoverySocket::OpenSocket() const {
-    if (!Parts->Socket)
+    if (!Parts->Group)
         throw std::logic_error("The discovery socket is not open.");
-    return *Parts->Socket;
+    return Parts->Group->First();
 }
 
 std::vector<TSendFailure> TDiscoverySocket::SendRequest(const TBroadcastPlan& plan,
@@ -105,9 +107,9 @@ void TDiscoverySocket::SendRequestTo(const TAddress& device) {
 }
 
 std::optional<std::uint64_t> TDiscoverySocket::DroppedDatagrams() const {
-    if (!Parts->Socket)
+    if (!Parts->Group)
         return std::nullopt;
-    return Parts->Socket->DroppedDatagrams();
+    return Parts->Group->DroppedDatagrams();
 }
 
 void TDiscoverySocket::Close() {
@@ -123,9 +125,9 @@ void TDiscoverySocket::Close() {
     if (parts.Thread.joinable())
         parts.Thread.join();
     parts.Waiter.reset();
-    if (parts.Socket) {
-        parts.Socket->ShutdownSending();
-        parts.Socket.reset();
+    if (parts.Group) {
+        parts.Group->First().ShutdownSending();
+        parts.Group.reset();
     }
 }
 
@@ -140,21 +142,34 @@ void TDiscoverySocket::Listen() {
             return;
         if (woke != platform::TSocketWaiter::TResult::Readable)
             continue;
-        parts.Socket->ReceiveWaiting(batch);
-        parts.Waiter->Received(batch.Size() > 0);
-        for (std::size_t i = 0; i < batch.Size(); ++i) {
-            const auto payload = batch.Payload(i);
-            if (!payload)
+        bool took = false;
+        for (std::size_t member = 0; member < parts.Group->Size(); ++member) {
+            if (!parts.Waiter->MayHold(member))
                 continue;
-            const std::optional<TVersion> version = ReplyVersion(*payload);
-            if (!version)
-                continue;
-            const TReplyArrival arrival{batch.Interface(i), batch.Destination(i)};
-            if (parts.Asked.AnswersAnother(batch.Sender(i).Address, arrival.Destination))
-                ++OtherSubnetCount;
-            else
-                OnReply({batch.Sender(i).Address, *version}, arrival);
+            parts.Group->Member(member).ReceiveWaiting(batch);
+            took = took || batch.Size() > 0;
+            Weigh(batch, member);
         }
+        parts.Waiter->Received(took);
+    }
+}
+
+void TDiscoverySocket::Weigh(const TReceiveBatch& batch, std::size_t member) {
+    for (std::size_t i = 0; i < batch.Size(); ++i) {
+        // A broadcast reaches every member of a group; the first one's copy is the one kept.
+        if (member > 0 && batch.Broadcast(i))
+            continue;
+        const auto payload = batch.Payload(i);
+        if (!payload)
+            continue;
+        const std::optional<TVersion> version = ReplyVersion(*payload);
+        if (!version)
+            continue;
+        const TReplyArrival arrival{batch.Interface(i), batch.Destination(i)};
+        if (Parts->Asked.AnswersAnother(batch.Sender(i).Address, arrival.Destination))
+            ++OtherSubnetCount;
+        else
+            OnReply({batch.Sender(i).Address, *version}, arrival);
     }
 }
 

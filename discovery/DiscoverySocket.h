@@ -36,9 +36,12 @@ struct TReplyArrival {
 };
 
 // The discovery exchange's socket: the request leaves from it and the replies come back to it,
-// where a listener thread decodes them, all that wait at each wake-up. A failed receive is
+// or to the group of sockets on its port, where a listener thread decodes them, all that wait at
+// each wake-up. A failed receive is
 // dropped; a fault of the reply handler is not. Where the plan asked several subnets of one
 // adapter, a device's answers to the other subnets' requests are left out and counted.
+class TReceiveBatch;
+
 class TDiscoverySocket {
 public:
     // Runs on the listener thread, once per accepted reply, in receive order.
@@ -68,9 +71,13 @@ public:
     // After Close returns the handler is never called again.
     void Close();
     TEndpoint LocalEndpoint() const { return Local; }
-    // The receive queue the system granted, as it counts it.
-    std::size_t ReceiveQueue() const { return Queue; }
-    // The datagrams the system dropped since Open because the receive queue was full; nothing
+    // The receive queue the system granted, as it counts it, all sockets together; nothing where
+    // the system does not tell it truly.
+    std::optional<std::size_t> ReceiveQueue() const { return Queue; }
+    // How many sockets the answers come to: more than one where one socket's queue is capped
+    // below what is asked.
+    std::size_t ReceiveSockets() const { return Sockets; }
+    // The datagrams the system dropped since Open because a receive queue was full; nothing
     // where the system keeps no count, or once closed.
     std::optional<std::uint64_t> DroppedDatagrams() const;
     // The answers since Open that a device gave to another subnet's request than its own.
@@ -82,7 +89,9 @@ private:
     struct TListener;
 
     void Listen();
-    // The socket, which only an open one has.
+    // Hands on the batch's replies from the group's `member`.
+    void Weigh(const TReceiveBatch& batch, std::size_t member);
+    // The socket the requests leave from, which only an open one has.
     TUDPSocket& OpenSocket() const;
     // The request goes to the limited broadcast, not to a destination a test chose.
     bool Broadcasts() const;
@@ -90,7 +99,8 @@ private:
     TReplyHandler OnReply;
     TDiscoveryOptions Options;
     TEndpoint Local;
-    std::size_t Queue = 0;
+    std::optional<std::size_t> Queue;
+    std::size_t Sockets = 0;
     std::atomic<std::uint64_t> OtherSubnetCount = 0;
     std::unique_ptr<TListener> Parts;
 };

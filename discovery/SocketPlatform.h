@@ -23,6 +23,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#ifdef _WIN32
+#include <vector>
+#endif
 
 namespace wg::platform {
 
@@ -61,6 +64,9 @@ bool EnableArrivalInterface(NativeSocket socket);
 struct TArrival {
     unsigned Interface = 0;
     in_addr Destination{};
+    // Sent to a broadcast address, so every socket on the port got a copy; false where the
+    // socket does not tell.
+    bool Broadcast = false;
 };
 
 // Bytes sent, or -1 with LastSocketError() set. A non-zero interface index sends through that
@@ -92,8 +98,31 @@ std::size_t ReceiveDatagrams(NativeSocket socket, std::span<std::byte> slots,
 
 // Asks the system to queue up to `bytes` of arrived datagrams for the socket, past the cap it
 // sets for ordinary programs where this process may. What the socket then holds, as the system
-// counts it (Linux counts each datagram's bookkeeping too, and reports twice what was granted).
-std::size_t EnlargeReceiveQueue(NativeSocket socket, std::size_t bytes);
+// counts it, or nothing where the system does not tell it truly.
+std::optional<std::size_t> EnlargeReceiveQueue(NativeSocket socket, std::size_t bytes);
+
+// How many bytes of a receive queue, as the system counts it, one byte granted makes: Linux counts
+// each datagram's bookkeeping too, and reports twice what was granted.
+#ifdef _WIN32
+inline constexpr std::size_t QueueCountedPerByteGranted = 1;
+#else
+inline constexpr std::size_t QueueCountedPerByteGranted = 2;
+#endif
+
+// The most sockets one port's receive group has.
+inline constexpr std::size_t MostInGroup = 32;
+
+// Lets the sockets of this user bind one port together, as a group over which the system spreads
+// the datagrams that arrive; false where the system has no such groups.
+bool JoinPortGroup(NativeSocket socket);
+
+// Has the system spread the datagrams that arrive for a group of `members` sockets evenly over
+// them, whoever sends them; on any one member, once all are bound.
+bool SpreadOverGroup(NativeSocket member, std::size_t members);
+
+// Whether these sockets and no others hold the UDP port in this network; nothing where the
+// system does not tell.
+std::optional<bool> HeldOnlyBy(std::uint16_t port, std::span<const NativeSocket> sockets);
 
 // The largest receive queue an ordinary program may ask for, where the system has such a cap.
 std::optional<std::size_t> ReceiveQueueCap();
@@ -102,32 +131,37 @@ std::optional<std::size_t> ReceiveQueueCap();
 // receive queue was full; nothing where the system does not count them.
 std::optional<std::uint64_t> DroppedDatagrams(NativeSocket socket);
 
-// Waits for a socket to become readable; another thread can end the wait at once with Wake.
+// Waits for any of up to MostInGroup sockets to become readable; another thread can end the
+// wait at once with Wake.
 class TSocketWaiter {
 public:
     enum class TResult { Readable, TimedOut, Woken };
 
-    explicit TSocketWaiter(NativeSocket socket);
+    explicit TSocketWaiter(std::span<const NativeSocket> sockets);
     ~TSocketWaiter();
     TSocketWaiter(const TSocketWaiter&) = delete;
     TSocketWaiter& operator=(const TSocketWaiter&) = delete;
 
     TResult Wait(std::chrono::milliseconds timeout);
+    // After Readable: whether the i-th socket may have datagrams waiting.
+    bool MayHold(std::size_t i) const;
     void Wake();
-    // Whether the receive after the last Readable took a datagram: then more may be waiting,
+    // Whether the receives after the last Readable took a datagram: then more may be waiting,
     // and where the wait costs the most, the next one ends at once without asking the system.
     void Received(bool datagram);
 
 private:
-    NativeSocket Socket;
-#ifdef _WIN32
     void Release();
 
-    WSAEVENT SocketEvent = WSA_INVALID_EVENT;
-    WSAEVENT WakeEvent = WSA_INVALID_EVENT;
+#ifdef _WIN32
+    std::vector<NativeSocket> Sockets;
+    // The wake's event first, then each socket's.
+    std::vector<WSAEVENT> Events;
     bool MoreMayWait = false;
 #else
+    int Poller = -1;
     int WakePipe[2] = {-1, -1};
+    std::uint64_t Ready = 0;
 #endif
 };
 

@@ -3,14 +3,20 @@
 #include "discovery/SocketError.h"
 #include "discovery/SocketPlatform.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <linux/filter.h>
 #include <linux/sock_diag.h>
-#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/epoll.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace wg {
 
@@ -131,6 +137,9 @@ TArrival ArrivalOf(msghdr& message) {
             std::memcpy(&info, CMSG_DATA(header), sizeof info);
             arrival.Interface = static_cast<unsigned>(info.ipi_ifindex);
             arrival.Destination = info.ipi_addr;
+            // A datagram to one of this machine's addresses is answered from that address; one
+            // to a broadcast address from the interface's own.
+            arrival.Broadcast = info.ipi_addr.s_addr != info.ipi_spec_dst.s_addr;
         }
     }
     return arrival;
@@ -187,15 +196,68 @@ std::size_t ReceiveDatagrams(NativeSocket socket, std::span<std::byte> slots,
     return static_cast<std::size_t>(received);
 }
 
-std::size_t EnlargeReceiveQueue(NativeSocket socket, std::size_t bytes) {
+std::optional<std::size_t> EnlargeReceiveQueue(NativeSocket socket, std::size_t bytes) {
     const int asked = static_cast<int>(bytes);
     // Only a process that may administer the network goes past the cap; any other gets the cap.
     if (::setsockopt(socket, SOL_SOCKET, SO_RCVBUFFORCE, &asked, sizeof asked) != 0)
         ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &asked, sizeof asked);
     int held = 0;
     socklen_t length = sizeof held;
-    ::getsockopt(socket, SOL_SOCKET, SO_RCVBUF, &held, &length);
+    if (::getsockopt(socket, SOL_SOCKET, SO_RCVBUF, &held, &length) != 0)
+        return std::nullopt;
     return static_cast<std::size_t>(held);
+}
+
+bool JoinPortGroup(NativeSocket socket) {
+    const int join = 1;
+    return ::setsockopt(socket, SOL_SOCKET, SO_REUSEPORT, &join, sizeof join) == 0;
+}
+
+bool SpreadOverGroup(NativeSocket member, std::size_t members) {
+    // The kernel hashes the sender to pick a member, so a few senders would fill a few members'
+    // queues; a random pick spreads any senders evenly.
+    std::array<sock_filter, 3> pick{{
+        {BPF_LD | BPF_W | BPF_ABS, 0, 0, static_cast<std::uint32_t>(SKF_AD_OFF + SKF_AD_RANDOM)},
+        {BPF_ALU | BPF_MOD | BPF_K, 0, 0, static_cast<std::uint32_t>(members)},
+        {BPF_RET | BPF_A, 0, 0, 0},
+    }};
+    const sock_fprog program{static_cast<unsigned short>(pick.size()), pick.data()};
+    return ::setsockopt(member, SOL_SOCKET, SO_ATTACH_REUSEPORT_CBPF, &program, sizeof program) ==
+           0;
+}
+
+std::optional<bool> HeldOnlyBy(std::uint16_t port, std::span<const NativeSocket> sockets) {
+    std::vector<unsigned long> ours;
+    for (const NativeSocket socket : sockets) {
+        struct stat about {};
+        if (::fstat(socket, &about) != 0)
+            return std::nullopt;
+        ours.push_back(about.st_ino);
+    }
+    // Each line: slot, local address:port in hex, remote, state, queues, timer, retransmits,
+    // user, timeout, inode, ...
+    std::ifstream table("/proc/net/udp");
+    std::string line;
+    if (!std::getline(table, line))
+        return std::nullopt;
+    std::vector<unsigned long> holders;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, skipped;
+        unsigned long inode = 0;
+        fields >> slot >> local;
+        for (int i = 0; i < 7; ++i)
+            fields >> skipped;
+        fields >> inode;
+        const std::size_t colon = local.find(':');
+        if (!fields || colon == std::string::npos)
+            return std::nullopt;
+        if (std::stoul(local.substr(colon + 1), nullptr, 16) == port)
+            holders.push_back(inode);
+    }
+    std::ranges::sort(ours);
+    std::ranges::sort(holders);
+    return ours == holders;
 }
 
 std::optional<std::size_t> ReceiveQueueCap() {
@@ -215,28 +277,66 @@ std::optional<std::uint64_t> DroppedDatagrams(NativeSocket socket) {
     return memory[SK_MEMINFO_DROPS];
 }
 
-TSocketWaiter::TSocketWaiter(NativeSocket socket)
-    : Socket(socket) {
-    if (::pipe2(WakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+namespace {
+
+// The wake pipe's mark among the sockets' indices.
+constexpr std::uint64_t WakeMark = MostInGroup;
+
+} // namespace
+
+TSocketWaiter::TSocketWaiter(std::span<const NativeSocket> sockets) {
+    Poller = ::epoll_create1(EPOLL_CLOEXEC);
+    if (Poller < 0)
         ThrowSocketError(errno);
+    if (::pipe2(WakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        const int code = errno;
+        Release();
+        ThrowSocketError(code);
+    }
+    const auto watch = [this](int descriptor, std::uint64_t mark) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.u64 = mark;
+        return ::epoll_ctl(Poller, EPOLL_CTL_ADD, descriptor, &event) == 0;
+    };
+    bool watched = watch(WakePipe[0], WakeMark);
+    for (std::size_t i = 0; i < sockets.size() && watched; ++i)
+        watched = i < MostInGroup && watch(sockets[i], i);
+    if (!watched) {
+        const int code = errno;
+        Release();
+        ThrowSocketError(code);
+    }
 }
 
 TSocketWaiter::~TSocketWaiter() {
+    Release();
+}
+
+void TSocketWaiter::Release() {
+    ::close(Poller);
     ::close(WakePipe[0]);
     ::close(WakePipe[1]);
 }
 
 TSocketWaiter::TResult TSocketWaiter::Wait(std::chrono::milliseconds timeout) {
-    pollfd watched[2] = {{Socket, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
-    const int ready = ::poll(watched, 2, static_cast<int>(timeout.count()));
-    if (ready > 0 && watched[1].revents != 0)
-        return TResult::Woken;
-    if (ready > 0 && watched[0].revents != 0)
-        return TResult::Readable;
-    return TResult::TimedOut;
+    std::array<epoll_event, MostInGroup + 1> events{};
+    const int ready = ::epoll_wait(Poller, events.data(), static_cast<int>(events.size()),
+                                   static_cast<int>(timeout.count()));
+    Ready = 0;
+    for (int i = 0; i < ready; ++i) {
+        if (events[i].data.u64 == WakeMark)
+            return TResult::Woken;
+        Ready |= std::uint64_t{1} << events[i].data.u64;
+    }
+    return Ready != 0 ? TResult::Readable : TResult::TimedOut;
 }
 
-// poll costs little here, and the socket blocks: every receive is waited for.
+bool TSocketWaiter::MayHold(std::size_t i) const {
+    return (Ready >> i & 1) != 0;
+}
+
+// The wait costs little here, and tells which sockets are readable: nothing to remember.
 void TSocketWaiter::Received(bool) {}
 
 void TSocketWaiter::Wake() {

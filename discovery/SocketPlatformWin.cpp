@@ -347,15 +347,40 @@ std::size_t ReceiveDatagrams(NativeSocket socket, std::span<std::byte> slots,
     return count;
 }
 
-std::size_t EnlargeReceiveQueue(NativeSocket socket, std::size_t bytes) {
+namespace {
+
+// Wine takes the size for the Linux socket beneath, under Linux's cap, and reports the size asked.
+bool RunsUnderWine() {
+    const HMODULE system = GetModuleHandleW(L"ntdll.dll");
+    return system != nullptr && GetProcAddress(system, "wine_get_version") != nullptr;
+}
+
+} // namespace
+
+std::optional<std::size_t> EnlargeReceiveQueue(NativeSocket socket, std::size_t bytes) {
     // Windows takes the size as asked.
     const int asked = static_cast<int>(bytes);
     ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&asked),
                  sizeof asked);
     int held = 0;
     int length = sizeof held;
-    ::getsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&held), &length);
+    if (RunsUnderWine() ||
+        ::getsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&held), &length) != 0)
+        return std::nullopt;
     return static_cast<std::size_t>(held);
+}
+
+// Winsock lets sockets share a port, but hands each datagram to one of them, not spread.
+bool JoinPortGroup(NativeSocket) {
+    return false;
+}
+
+bool SpreadOverGroup(NativeSocket, std::size_t) {
+    return false;
+}
+
+std::optional<bool> HeldOnlyBy(std::uint16_t, std::span<const NativeSocket>) {
+    return std::nullopt;
 }
 
 std::optional<std::size_t> ReceiveQueueCap() {
@@ -367,12 +392,16 @@ std::optional<std::uint64_t> DroppedDatagrams(NativeSocket) {
     return std::nullopt;
 }
 
-TSocketWaiter::TSocketWaiter(NativeSocket socket)
-    : Socket(socket) {
-    SocketEvent = WSACreateEvent();
-    WakeEvent = WSACreateEvent();
-    if (SocketEvent == WSA_INVALID_EVENT || WakeEvent == WSA_INVALID_EVENT ||
-        WSAEventSelect(Socket, SocketEvent, FD_READ) != 0) {
+TSocketWaiter::TSocketWaiter(std::span<const NativeSocket> sockets)
+    : Sockets(sockets.begin(), sockets.end()) {
+    Events.push_back(WSACreateEvent());
+    bool ready = Events.back() != WSA_INVALID_EVENT && Sockets.size() < WSA_MAXIMUM_WAIT_EVENTS;
+    for (std::size_t i = 0; i < Sockets.size() && ready; ++i) {
+        Events.push_back(WSACreateEvent());
+        ready = Events.back() != WSA_INVALID_EVENT &&
+                WSAEventSelect(Sockets[i], Events.back(), FD_READ) == 0;
+    }
+    if (!ready) {
         const int code = WSAGetLastError();
         Release();
         ThrowSocketError(code);
@@ -384,35 +413,42 @@ TSocketWaiter::~TSocketWaiter() {
 }
 
 void TSocketWaiter::Release() {
-    if (SocketEvent != WSA_INVALID_EVENT) {
-        WSAEventSelect(Socket, SocketEvent, 0);
-        WSACloseEvent(SocketEvent);
+    for (std::size_t i = 0; i < Events.size(); ++i) {
+        if (Events[i] == WSA_INVALID_EVENT)
+            continue;
+        if (i > 0)
+            WSAEventSelect(Sockets[i - 1], Events[i], 0);
+        WSACloseEvent(Events[i]);
     }
-    if (WakeEvent != WSA_INVALID_EVENT)
-        WSACloseEvent(WakeEvent);
-    SocketEvent = WakeEvent = WSA_INVALID_EVENT;
+    Events.clear();
 }
 
 TSocketWaiter::TResult TSocketWaiter::Wait(std::chrono::milliseconds timeout) {
-    // The socket does not block once events are selected for it: a receive from an empty one
+    // The sockets do not block once events are selected for them: a receive from an empty one
     // fails at once, and the wait after that asks the system again.
     if (MoreMayWait)
         return TResult::Readable;
-    const WSAEVENT events[2] = {WakeEvent, SocketEvent};
-    const DWORD which =
-        WSAWaitForMultipleEvents(2, events, FALSE, static_cast<DWORD>(timeout.count()), FALSE);
+    const DWORD which = WSAWaitForMultipleEvents(static_cast<DWORD>(Events.size()), Events.data(),
+                                                 FALSE, static_cast<DWORD>(timeout.count()), FALSE);
     if (which == WSA_WAIT_EVENT_0)
         return TResult::Woken;
-    if (which == WSA_WAIT_EVENT_0 + 1) {
-        WSANETWORKEVENTS happened{};
-        WSAEnumNetworkEvents(Socket, SocketEvent, &happened);
+    if (which > WSA_WAIT_EVENT_0 && which < WSA_WAIT_EVENT_0 + Events.size()) {
+        for (std::size_t i = 0; i < Sockets.size(); ++i) {
+            WSANETWORKEVENTS happened{};
+            WSAEnumNetworkEvents(Sockets[i], Events[i + 1], &happened);
+        }
         return TResult::Readable;
     }
     return TResult::TimedOut;
 }
 
+// Asking each socket costs less than asking the system which are readable.
+bool TSocketWaiter::MayHold(std::size_t) const {
+    return true;
+}
+
 void TSocketWaiter::Wake() {
-    WSASetEvent(WakeEvent);
+    WSASetEvent(Events.front());
 }
 
 void TSocketWaiter::Received(bool datagram) {

@@ -54,6 +54,10 @@ TAddress TReceiveBatch::Destination(std::size_t i) const {
     return AddressOf(Taken[i].Arrival.Destination);
 }
 
+bool TReceiveBatch::Broadcast(std::size_t i) const {
+    return Taken[i].Arrival.Broadcast;
+}
+
 TUDPSocket::TUDPSocket() {
     platform::EnsureSocketLibrary();
     Socket = platform::OpenDatagramSocket();
@@ -130,7 +134,7 @@ void TUDPSocket::ReceiveWaiting(TReceiveBatch& batch) {
     batch.Count = platform::ReceiveDatagrams(Socket, batch.Slots, batch.Taken);
 }
 
-std::size_t TUDPSocket::EnlargeReceiveQueue(std::size_t bytes) {
+std::optional<std::size_t> TUDPSocket::EnlargeReceiveQueue(std::size_t bytes) {
     return platform::EnlargeReceiveQueue(Socket, bytes);
 }
 

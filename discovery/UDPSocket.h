@@ -28,6 +28,8 @@ public:
     unsigned Interface(std::size_t i) const;
     // The local address it was sent to; 0.0.0.0 unless EnableArrivalInterface ran.
     TAddress Destination(std::size_t i) const;
+    // Sent to a broadcast address; false unless EnableArrivalInterface ran.
+    bool Broadcast(std::size_t i) const;
 
 private:
     friend class TUDPSocket;
@@ -71,8 +73,8 @@ public:
     // the receive failed.
     void ReceiveWaiting(TReceiveBatch& batch);
     // Asks for a receive queue of `bytes`, past the system's usual cap where the process may;
-    // what the socket holds, as the system counts it.
-    std::size_t EnlargeReceiveQueue(std::size_t bytes);
+    // what the socket holds, as the system counts it, where it tells it truly.
+    std::optional<std::size_t> EnlargeReceiveQueue(std::size_t bytes);
     // The datagrams the system dropped for this socket because its receive queue was full;
     // nothing where the system keeps no count.
     std::optional<std::uint64_t> DroppedDatagrams() const;

@@ -102,7 +102,8 @@ TResult ThroughFloor() {
     TResult result;
     wg::TUDPSocket socket;
     OpenLikeTheProgram(socket);
-    wg::platform::TSocketWaiter waiter(socket.Native());
+    const wg::platform::NativeSocket native = socket.Native();
+    wg::platform::TSocketWaiter waiter({&native, 1});
     result.MarkRequest();
     socket.SendTo(wg::DiscoveryRequest, {{255, 255, 255, 255}, wg::DiscoveryPort});
     std::array<std::byte, 8192> buffer{};
@@ -118,7 +119,8 @@ TResult ThroughBatchFloor() {
     TResult result;
     wg::TUDPSocket socket;
     OpenLikeTheProgram(socket);
-    wg::platform::TSocketWaiter waiter(socket.Native());
+    const wg::platform::NativeSocket native = socket.Native();
+    wg::platform::TSocketWaiter waiter({&native, 1});
     wg::TReceiveBatch batch(wg::DiscoveryReplySize);
     result.MarkRequest();
     socket.SendTo(wg::DiscoveryRequest, {{255, 255, 255, 255}, wg::DiscoveryPort});

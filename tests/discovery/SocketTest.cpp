@@ -104,7 +104,8 @@ std::size_t NumberOf(const TDiscoveryEntry& entry) {
 TEST_F(DiscoverySocketTest, AsksForAReceiveQueueForTensOfThousandsOfAnswers) {
     // A process without the privilege to pass the system's cap gets the cap.
     const std::size_t cap = wg::platform::ReceiveQueueCap().value_or(wg::ReceiveQueueAsked);
-    EXPECT_GE(Discovery.ReceiveQueue(), std::min(wg::ReceiveQueueAsked, cap));
+    ASSERT_TRUE(Discovery.ReceiveQueue());
+    EXPECT_GE(*Discovery.ReceiveQueue(), std::min(wg::ReceiveQueueAsked, cap));
 }
 
 TEST_F(DiscoverySocketTest, BurstArrivesCompleteAndInOrder) {

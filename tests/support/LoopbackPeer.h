@@ -40,7 +40,8 @@ public:
 
     // The next datagram that reaches the peer, or nothing within the timeout.
     std::optional<TRequest> Receive(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-        wg::platform::TSocketWaiter waiter(Socket.Native());
+        const wg::platform::NativeSocket native = Socket.Native();
+        wg::platform::TSocketWaiter waiter({&native, 1});
         if (waiter.Wait(timeout) != wg::platform::TSocketWaiter::TResult::Readable)
             return std::nullopt;
         std::vector<std::byte> buffer(65536);

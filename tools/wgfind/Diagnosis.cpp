@@ -8,6 +8,7 @@
 #include "discovery/DiscoveryDatagram.h"
 #include "discovery/DiscoverySocket.h"
 #include "discovery/NetworkInterfaces.h"
+#include "discovery/ReceiveGroup.h"
 #include "discovery/SocketPlatform.h"
 #include "discovery/UDPSocket.h"
 
@@ -125,21 +126,31 @@ void DescribeRoute(std::ostream& out, const std::vector<TNetworkInterface>& inte
 }
 
 // How many answers can wait for the program: when hundreds of devices answer at once, what does
-// not fit the socket's receive queue is dropped by the system.
+// not fit the receive queues is dropped by the system.
 void DescribeReceiveQueue(std::ostream& out) {
-    wg::TUDPSocket probe;
-    const std::size_t held = probe.EnlargeReceiveQueue(wg::ReceiveQueueAsked);
-    out << "The answers wait in a receive queue of " << held
-        << " bytes, as the system counts them (" << wg::ReceiveQueueAsked << " asked for).\n";
+    const wg::TReceiveGroup probe(0, wg::ReceiveQueueAsked);
+    const std::optional<std::size_t> held = probe.QueueHeld();
+    if (!held)
+        out << "The answers wait in a receive queue whose size the system does not tell ("
+            << wg::ReceiveQueueAsked << " bytes asked for).\n";
+    else if (probe.Size() == 1)
+        out << "The answers wait in a receive queue of " << *held
+            << " bytes, as the system counts them (" << wg::ReceiveQueueAsked << " asked for).\n";
+    else
+        out << "The answers wait in the receive queues of " << probe.Size()
+            << " sockets on one port, " << *held << " bytes in all as the system counts them ("
+            << wg::ReceiveQueueAsked << " asked for): one socket's queue is capped.\n";
     const std::optional<std::size_t> cap = wg::platform::ReceiveQueueCap();
     if (!cap)
         return;
-    out << "The system caps it at net.core.rmem_max = " << *cap
+    out << "The system caps each at net.core.rmem_max = " << *cap
         << " bytes for programs without the CAP_NET_ADMIN privilege.\n";
-    if (held < wg::ReceiveQueueAsked)
-        out << "Hint: where hundreds of devices answer at once, raise the cap, or answers are "
-               "lost:\n  sysctl -w net.core.rmem_max="
-            << wg::ReceiveQueueAsked << ", and keep it in /etc/sysctl.d/ (see Troubleshooting).\n";
+    if (held && *held < wg::ReceiveQueueAsked * wg::platform::QueueCountedPerByteGranted)
+        out << "Hint: where thousands of devices answer at once, answers are lost; raise the cap "
+               "on this\nmachine (in a container, on its host):\n  sysctl -w net.core.rmem_max="
+            << wg::ReceiveQueueAsked
+            << ", and keep it in /etc/sysctl.d/ (see Troubleshooting),\nor gather more with "
+               "wgfind -r 3 -u.\n";
 }
 
 // An address in the send's subnet that is not this machine's, to ask the routes about.
