@@ -4,7 +4,8 @@
 bus: the rows, and the list's description that a screen reader reads.
 
 Usage: burst_check.py PROGRAM SENT complete|held DEVICE_LOG..., on a session bus and an X display
-of its own, with the devices (their simulators' logs) owing SENT answers in all.
+of its own, with the devices (their simulators' logs) owing SENT answers in all. The program
+starts under the command BURST_PROGRAM_WRAPPER gives, where it is set.
   complete: every answer is listed, and the description says only the count.
   held:     the program is stopped once the devices have the request, until their answers have
             overflowed its receive queue; then the rows and the system's drop count for its
@@ -13,6 +14,7 @@ Prints one line per check; the exit status is the number of failed checks.
 """
 import os
 import re
+import shlex
 import signal
 import subprocess
 import sys
@@ -58,7 +60,8 @@ def wait_settled(read, seconds, quiet=1.0):
 def main():
     program_path, sent, mode, logs = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
     requests_before = requests_seen(logs)
-    program = subprocess.Popen([program_path],
+    wrapper = shlex.split(os.environ.get("BURST_PROGRAM_WRAPPER", ""))
+    program = subprocess.Popen(wrapper + [program_path],
                                env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
     try:
         if mode == "held":

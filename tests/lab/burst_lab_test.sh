@@ -5,9 +5,10 @@
 # burst each. With the receive queue the programs ask for, a burst of 1,000 answers is listed
 # whole by wgfind and by the window; a burst larger than any queue, while the program is held
 # up, is listed as far as the queue holds it, and the rest is told as dropped, in numbers that
-# add up to every answer sent.
+# add up to every answer sent. The programs of an ordinary user, under a stock Debian cap (the
+# preloaded library models it), list 5,000 devices of as many addresses that answer at once.
 set -u
-wgsim=$1 wgfind=$2 program=$3
+wgsim=$1 wgfind=$2 program=$3 preload=$4
 here=$(dirname "$0")
 # shellcheck source=tests/lab/xlab.sh
 source "$here/xlab.sh"
@@ -48,7 +49,7 @@ check "--diagnose shows the receive queue the answers wait in" \
     grep -qE "^The answers wait in a receive queue of [0-9]+ bytes, as the system counts them \(4194304 asked for\)\.$" \
     "$work/diagnose.out"
 check "and the system's cap on it" \
-    grep -qE '^The system caps it at net.core.rmem_max = [0-9]+ bytes' "$work/diagnose.out"
+    grep -qE '^The system caps each at net.core.rmem_max = [0-9]+ bytes' "$work/diagnose.out"
 
 devices 200
 lab_on desk "$wgfind" --timeout 2 >"$work/burst.out" 2>"$work/burst.err"
@@ -59,7 +60,7 @@ check "and tells of no loss" test ! -s "$work/burst.err"
 xlab_up managed
 # The window checker's lines are the checks; its status, how many failed.
 window_checks() {
-    desk env -u QT_QPA_PLATFORM dbus-run-session -- /usr/bin/python3 "$here/burst_check.py" \
+    desk env -u QT_QPA_PLATFORM ${BURST_PROGRAM_WRAPPER:+BURST_PROGRAM_WRAPPER="$BURST_PROGRAM_WRAPPER"} dbus-run-session -- /usr/bin/python3 "$here/burst_check.py" \
         "$program" "$@" >"$work/window.out" 2>"$work/atspi.log"
     local failed=$?
     cat "$work/window.out"
@@ -68,6 +69,32 @@ window_checks() {
     failures=$((failures + failed))
 }
 window_checks 1000 complete "${logs[@]}"
+
+# crowd EACH: each device host plays EACH devices, of addresses that a local route makes its own
+# (10.101.0.1 on), answering once each.
+crowd() {
+    local i
+    for ((i = 1; i <= hosts; i++)); do
+        lab_stop "dev$i"
+        ip -n "$(lab_ns "dev$i")" route replace local "10.$((100 + i)).0.0/22" dev lo
+        lab_simulator "dev$i" "$work/dev$i.log" --device-version "1.0.0.$i" \
+            --from "10.$((100 + i)).0.1" --senders "$1"
+    done
+}
+crowd 1000
+# A user without privileges; the window keeps root's display and bus, without CAP_NET_ADMIN.
+ordinary_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env LD_PRELOAD="$preload")
+lab_on desk "${ordinary_user[@]}" "$wgfind" --diagnose >"$work/ordinary_diagnose.out"
+check "an ordinary user's answers wait in a group of sockets under Debian's cap" \
+    grep -q "^The answers wait in the receive queues of 20 sockets on one port" \
+    "$work/ordinary_diagnose.out" || shown "$work/ordinary_diagnose.out"
+lab_on desk "${ordinary_user[@]}" "$wgfind" --timeout 2 >"$work/crowd.out" 2>"$work/crowd.err"
+listed=$(answers_in "$work/crowd.out") distinct=$(cut -f1 "$work/crowd.out" | sort -u | wc -l)
+check "an ordinary user's wgfind lists each of 5,000 devices answering at once ($listed lines, $distinct addresses)" \
+    test "$listed" = 5000 -a "$distinct" = 5000 || shown "$work/crowd.err"
+check "and tells of no loss" test ! -s "$work/crowd.err" || shown "$work/crowd.err"
+BURST_PROGRAM_WRAPPER="setpriv --bounding-set=-net_admin env LD_PRELOAD=$preload" \
+    window_checks 5000 complete "${logs[@]}"
 
 # 40,000 answers, far more than 8 MiB of queue holds at several hundred bytes of bookkeeping
 # each, 1.5 s after the request, while the program is stopped.

@@ -26,6 +26,9 @@ struct TOptions {
     wg::TVersion Version{1, 0, 0, 0};
     wg::TEndpoint Listen{{0, 0, 0, 0}, wg::DiscoveryPort};
     unsigned long Answers = 1;
+    // Where the answers come from when not the listening address: the first of Senders.
+    std::optional<wg::TAddress> From;
+    std::uint32_t Senders = 1;
     unsigned long Rate = 0;
     std::chrono::milliseconds Delay{0};
     std::size_t Size = wg::DiscoveryReplySize;
@@ -66,6 +69,15 @@ std::optional<int> ParseOptions(int argc, char** argv, TOptions& options) {
                    "replies sent per request, back to back, 0 to 100000000; a large N\n"
                    "floods (default 1)")
         ->type_name("N");
+    app.add_option_function<std::string>(
+           "--from", [&](const std::string& value) { options.From = ParseDotted(value, "--from"); },
+           "answer from this address instead, which must be this host's (a local\n"
+           "route serves: ip route add local 10.100.0.0/16 dev lo)")
+        ->type_name("A.B.C.D");
+    AddWholeNumber(app, "--senders", options.Senders, std::uint32_t{1}, std::uint32_t{1'000'000},
+                   "answer each request from N addresses in turn, from the --from address\n"
+                   "on, to play N devices, 1 to 1000000 (default 1)")
+        ->type_name("N");
     AddWholeNumber(app, "-r,--rate", options.Rate, 0ul, 100'000'000ul,
                    "send those replies at N per second instead of back to back,\n"
                    "0 to 100000000 (default 0: back to back)")
@@ -92,23 +104,35 @@ void PrintRequest(const wg::TEndpoint& sender, std::span<const std::byte> payloa
     std::cout << line + '\n' << std::flush;
 }
 
-// Sends `count` copies of `reply`, either back to back or paced at `rate` per second. Paced, it
-// sends a burst each millisecond and sleeps in between, as a flood from other machines takes
-// none of the receiver's processor.
+// The i-th of `senders` consecutive addresses from `first` on.
+wg::TAddress Sender(const wg::TAddress& first, std::uint32_t senders, unsigned long i) {
+    std::uint32_t value = 0;
+    for (const std::uint8_t byte : first)
+        value = value << 8 | byte;
+    value += static_cast<std::uint32_t>(i % senders);
+    return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+}
+
+// Sends `count` copies of `reply` from each of `senders` addresses in turn, either back to back
+// or paced at `rate` per second. Paced, it sends a burst each millisecond and sleeps in between,
+// as a flood from other machines takes none of the receiver's processor.
 void Answer(wg::TUDPSocket& socket, std::span<const std::byte> reply, const wg::TEndpoint& asker,
-            const wg::TAddress& from, unsigned long count, unsigned long rate) {
+            const wg::TAddress& from, std::uint32_t senders, unsigned long count,
+            unsigned long rate) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    for (unsigned long sent = 0; sent < count;) {
-        unsigned long due = count;
+    const unsigned long total = count * senders;
+    for (unsigned long sent = 0; sent < total;) {
+        unsigned long due = total;
         if (rate > 0) {
             const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-            due = std::min(count,
+            due = std::min(total,
                            static_cast<unsigned long>(elapsed * static_cast<double>(rate)) + 1);
         }
         for (; sent < due; ++sent)
-            socket.SendTo(reply, asker, 0, from);
-        if (sent < count)
+            socket.SendTo(reply, asker, 0, Sender(from, senders, sent));
+        if (sent < total)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -131,8 +155,8 @@ void Serve(wg::TUDPSocket& socket, const TAudience& audience, std::span<const st
         PrintRequest(received->Sender, std::span(buffer.data(), received->Size));
         std::this_thread::sleep_for(options.Delay);
         try {
-            Answer(socket, reply, received->Sender, options.Listen.Address, options.Answers,
-                   options.Rate);
+            Answer(socket, reply, received->Sender, options.From.value_or(options.Listen.Address),
+                   options.Senders, options.Answers, options.Rate);
         } catch (const wg::ESocketError& error) {
             // The asker may be gone; keep serving the others.
             std::cerr << "wgsim: " << wg::cli::OneLine(error) << "\n";
@@ -148,6 +172,10 @@ int main(int argc, char** argv) {
         TOptions options;
         if (const std::optional<int> status = ParseOptions(argc, argv, options))
             return *status;
+        if (options.Senders > 1 && !options.From && options.Listen.Address == wg::TAddress{}) {
+            std::cerr << "wgsim: --senders needs the first address, with --from or --bind.\n";
+            return 2;
+        }
         const TAudience audience(options.Listen.Address, wg::ListIPv4Interfaces());
         const bool bound = options.Listen.Address != wg::TAddress{};
         // Broadcasts reach every socket on the port's wildcard address, so co-hosted devices
