@@ -12,7 +12,7 @@ namespace {
 
 // Another program of this user may hold a port the system hands out again; a few tries find
 // one of the program's own.
-constexpr int GroupAttempts = 8;
+constexpr int GroupAttempts = 16;
 
 std::optional<std::size_t> Sum(std::optional<std::size_t> total, std::optional<std::size_t> one) {
     if (!total || !one)
