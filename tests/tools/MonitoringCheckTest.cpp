@@ -140,6 +140,35 @@ TEST(MonitoringCheckBounds, RemembersAtMostSoManyDevices) {
               "WRENGATE OK - 2 devices | devices=2;;1:;0 rtt_max=0.412ms;;;0");
 }
 
+// Engines cut a plugin's output past a few KiB, wherever that falls.
+TEST(MonitoringCheckBounds, ThousandsOfFindingsKeepTheOutputWithin4KiB) {
+    TMonitoringCheck check({1, {}, wg::TVersion{2, 0, 0, 0}}, 10'000);
+    for (int i = 0; i < 3000; ++i)
+        check.Answered(
+            AnswerOf("10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250), 1, 0.5));
+    std::ostringstream written;
+    TellVerdict(check.Verdict(), written);
+    const std::string output = written.str();
+    EXPECT_LE(output.size(), 4096u);
+    std::istringstream lines(output);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "WRENGATE WARNING - 3000 devices; 3000 older than WrenGate v2.0.0.0 | "
+                    "devices=3000;;1:;0 rtt_max=0.500ms;;;0");
+    std::size_t told = 0;
+    std::string last;
+    while (std::getline(lines, line)) {
+        if (line.starts_with("10.1.")) {
+            EXPECT_TRUE(line.ends_with(" runs WrenGate v1.0.0.1, older than WrenGate v2.0.0.0"))
+                << line;
+            ++told;
+        }
+        last = line;
+    }
+    EXPECT_GT(told, 40u);
+    EXPECT_EQ(last, "and " + std::to_string(3000 - told) + " more");
+}
+
 TEST(MonitoringCheckBounds, AnErrorIsUnknownAndStartsNoPerformanceData) {
     const TCheckVerdict verdict =
         TMonitoringCheck::Unknown("there is no network interface called 'a|b'");

@@ -30,6 +30,25 @@ std::string Milliseconds(TMilliseconds time) {
     return std::string(text.data(), written.ptr) + "ms";
 }
 
+// Engines and agents keep a plugin's output up to a few KiB, and cut what is longer anywhere:
+// the long text gives way first, a whole line at a time, with how many lines it left out.
+constexpr std::size_t MostOutput = 4096;
+
+std::string WithLongText(std::string output, const std::vector<std::string>& lines) {
+    const auto more = [](std::size_t count) {
+        return "\nand " + std::to_string(count) + " more";
+    };
+    // Each size counts the newline that ends the output.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t after = lines.size() - i - 1;
+        if (output.size() + 1 + lines[i].size() + (after > 0 ? more(after).size() : 0) + 1 >
+            MostOutput)
+            return output + more(lines.size() - i);
+        output += "\n" + lines[i];
+    }
+    return output;
+}
+
 } // namespace
 
 TMonitoringCheck::TMonitoringCheck(TCheckThresholds thresholds, std::size_t most)
@@ -57,7 +76,7 @@ TCheckVerdict TMonitoringCheck::Verdict() const {
     };
     // The first line stays short, as monitoring engines keep only so much of it: findings about
     // several devices are counted there, and told one a line below it, the plugins' long text.
-    std::string longText;
+    std::vector<std::string> longText;
     const auto addEach = [&](TCheckVerdict::TStatus severity,
                              const std::vector<std::string>& findings, const std::string& counted) {
         if (findings.size() == 1)
@@ -65,8 +84,7 @@ TCheckVerdict TMonitoringCheck::Verdict() const {
         if (findings.size() < 2)
             return;
         add(severity, std::to_string(findings.size()) + " " + counted);
-        for (const std::string& finding : findings)
-            longText += "\n" + finding;
+        longText.insert(longText.end(), findings.begin(), findings.end());
     };
     if (Devices.size() < Thresholds.Devices)
         add(TCheckVerdict::Critical, std::to_string(Thresholds.Devices) + " expected");
@@ -94,7 +112,7 @@ TCheckVerdict TMonitoringCheck::Verdict() const {
     text += " rtt_max=" + (LongestRoundTrip ? Milliseconds(*LongestRoundTrip) : "U") + ";;;0";
     if (DroppedAnswers)
         text += " dropped=" + std::to_string(*DroppedAnswers) + ";;;0";
-    return {status, Line(status, text) + longText};
+    return {status, WithLongText(Line(status, text), longText)};
 }
 
 TCheckVerdict TMonitoringCheck::Unknown(const std::string& error) {

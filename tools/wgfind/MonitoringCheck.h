@@ -23,7 +23,8 @@ struct TCheckThresholds {
 };
 
 // A status for monitoring systems, as their plugins give it: an exit status and one line with
-// performance data, then, where findings concern several devices, one line for each.
+// performance data, then, where findings concern several devices, one line for each, as many as
+// keep the whole output within 4 KiB, and how many more there are.
 struct TCheckVerdict {
     enum TStatus { Ok = 0, Warning = 1, Critical = 2, Unknown = 3 };
 
