@@ -15,6 +15,7 @@ if [ "${1:-}" = --tests ]; then
     packages+=(
         googletest libbenchmark-dev libxcb1-dev pkg-config
         jq nftables iptables ufw firewalld icinga2-bin nagios4-core
+        prometheus-node-exporter zabbix-agent
         xvfb x11-apps x11-utils x11-xserver-utils xclip openbox imagemagick xdotool
         weston qt6-wayland
         qt6ct at-spi2-core python3-pyatspi dbus-bin orca speech-dispatcher
@@ -37,10 +38,11 @@ update_once() {
     [ -n "$updated" ] || apt-get update -qq
     updated=yes
 }
-# firewalld starts guarding this machine, and Icinga and Nagios monitoring it, as soon as they are
-# installed, and again at each boot; the labs run their own, in namespaces of their own. So they
+# firewalld starts guarding this machine, and Icinga, Nagios, node exporter and Zabbix's agent
+# monitoring it, as soon as they are installed, and again at each boot; the labs run their own, in namespaces of their own. So they
 # come in stopped and off: the package and its service.
-daemons=(firewalld:firewalld icinga2-bin:icinga2 nagios4-core:nagios4)
+daemons=(firewalld:firewalld icinga2-bin:icinga2 nagios4-core:nagios4
+    prometheus-node-exporter:prometheus-node-exporter zabbix-agent:zabbix-agent)
 quiet=()
 for daemon in "${daemons[@]}"; do
     [[ " ${missing[*]} " = *" ${daemon%%:*} "* ]] && quiet+=("${daemon#*:}")

@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 # wgfind --check under a real Icinga 2 and a real Nagios 4, on a desk host in the lab: the README's
 # definitions as written there, run by the engines' own user, whose results they record with their
-# status, text and performance data split as the monitoring plugins' format says.
+# status, text and performance data split as the monitoring plugins' format says. Then wgfind's
+# reports as Prometheus' node exporter and Zabbix's agent take them, with the README's lines.
 set -u
 wgsim=$1 wgfind=$2 readme=$3
 here=$(dirname "$0")
@@ -12,8 +13,10 @@ source "$here/lab.sh"
 # shellcheck source=tests/lab/checks.sh
 source "$here/checks.sh"
 lab_skip_unless_possible
-if ! command -v icinga2 >/dev/null || ! command -v nagios4 >/dev/null || ! id nagios >/dev/null 2>&1; then
-    echo "SKIP: Icinga 2 or Nagios 4 is not installed (scripts/setup.sh --tests installs them)"
+if ! command -v icinga2 >/dev/null || ! command -v nagios4 >/dev/null || ! id nagios >/dev/null 2>&1 ||
+    ! command -v prometheus-node-exporter >/dev/null || ! command -v zabbix_agentd >/dev/null; then
+    echo "SKIP: Icinga 2, Nagios 4, node exporter or Zabbix's agent is not installed" \
+        "(scripts/setup.sh --tests installs them)"
     exit 77
 fi
 
@@ -199,4 +202,79 @@ check "and its performance data apart from it" grep -qP \
 check "the second argument left empty is no minimum: OK ($(recorded "no minimum" plugin_output))" \
     test "$(recorded "no minimum" current_state)" = 0
 lab_stop nagios-daemon
+
+# Prometheus: the README's cron line, as its user, into a folder node exporter's textfile
+# collector reads; the collector scraped over the desk host's own loopback.
+textfile=$work/textfile
+mkdir -p "$textfile"
+read -r -a cron < <(readme_block '# /etc/cron.d/wrengate-discovery' | grep -v '^#' |
+    sed -e "s|/usr/bin/wgfind|$work/wgfind|" -e "s|/var/lib/prometheus/node-exporter|$textfile|")
+chown "${cron[5]}" "$textfile"
+report() {
+    lab_on desk setpriv --reuid="${cron[5]}" --regid="${cron[5]}" --clear-groups "${cron[@]:6}"
+}
+report
+check_status "the README's cron line writes the report, as ${cron[5]}" $? 0 \
+    test -s "$textfile/wrengate.prom"
+check "and leaves nothing else beside it" test "$(ls "$textfile")" = wrengate.prom
+lab_run desk "$work/node-exporter.log" prometheus-node-exporter --collector.disable-defaults \
+    --collector.textfile --collector.textfile.directory="$textfile" \
+    --web.listen-address=127.0.0.1:9100
+scrape() { lab_on desk curl -sf http://127.0.0.1:9100/metrics | grep -E '^(wrengate|node_textfile)'; }
+for ((i = 0; i < $(lab_deadline 10) * 10; i++)); do scrape >/dev/null && break; sleep 0.1; done
+scrape >"$work/scrape"
+echo "--- what node exporter serves of the report:"
+cat "$work/scrape"
+check "node exporter reads the report without an error" \
+    grep -qx 'node_textfile_scrape_error 0' "$work/scrape"
+check "and serves the number of devices" grep -qx 'wrengate_devices 4' "$work/scrape"
+versions=(1.0.0.1 2.5.10.0 3.0.0.3 4.4.4.4)
+for i in 1 2 3 4; do
+    host=$(lab_device_address "$i")
+    interface=eth$(((i - 1) / 2))
+    check "each device with its version and interface ($host)" grep -qx \
+        "wrengate_device_info{host=\"$host\",interface=\"$interface\",version=\"${versions[i - 1]}\"} 1" \
+        "$work/scrape"
+done
+check "each device's round trip in seconds" \
+    test "$(grep -cE '^wrengate_device_rtt_seconds\{host="[0-9.]+"\} 0\.[0-9]+(e-0[0-9])?$' "$work/scrape")" = 4
+check "the answers the system dropped" grep -qx 'wrengate_dropped_answers 0' "$work/scrape"
+searched=$(sed -n 's/^wrengate_search_timestamp_seconds //p' "$work/scrape")
+check "and when the search was made ($searched, now $(date +%s))" \
+    awk -v t="${searched:-0}" -v now="$(date +%s)" 'BEGIN { exit !(t > now - 120 && t <= now + 1) }'
+lab_stop dev2
+report
+scrape >"$work/scrape"
+gone=$(lab_device_address 2)
+check "a device gone is no longer served after the next search" \
+    grep -qx 'wrengate_devices 3' "$work/scrape"
+check "nor its round trip and version" test "$(grep -c "host=\"$gone\"" "$work/scrape")" = 0
+lab_stop node-exporter
+
+# Zabbix: the README's agent configuration, its items as the agent runs them for a test, as its
+# own user.
+mkdir -p "$work/zabbix"
+readme_block '# /etc/zabbix/zabbix_agentd.conf.d/wrengate.conf' |
+    sed -e "s|/usr/bin/wgfind|$work/wgfind|" >"$work/zabbix/wrengate.conf"
+cat >"$work/zabbix/zabbix_agentd.conf" <<EOF
+LogType=console
+PidFile=$work/zabbix/zabbix_agentd.pid
+Include=$work/zabbix/wrengate.conf
+EOF
+chown -R zabbix "$work/zabbix"
+# item KEY: the value the agent gets for the key, or its error.
+item() {
+    lab_on desk setpriv --reuid=zabbix --regid=zabbix --clear-groups zabbix_agentd \
+        -c "$work/zabbix/zabbix_agentd.conf" -t "$1" 2>&1 | sed -n -E 's/^[^ ]+ +\[[a-z]\|(.*)\]$/\1/p'
+}
+discovered=$(item wrengate.discovery)
+echo "--- the agent's discovery: $discovered"
+check "the agent's discovery lists the three devices as macros" test "$(jq -c 'sort_by(."{#HOST}")' \
+    <<<"$discovered" 2>/dev/null)" = "$(jq -nc --arg a "$(lab_device_address 1)" \
+    --arg b "$(lab_device_address 3)" --arg c "$(lab_device_address 4)" '[
+        {"{#HOST}": $a, "{#VERSION}": "1.0.0.1", "{#INTERFACE}": "eth0"},
+        {"{#HOST}": $b, "{#VERSION}": "3.0.0.3", "{#INTERFACE}": "eth1"},
+        {"{#HOST}": $c, "{#VERSION}": "4.4.4.4", "{#INTERFACE}": "eth1"}] | sort_by(."{#HOST}")')"
+check "the verdict the agent keeps: OK for three devices of three" test "$(item 'wrengate.status[3]')" = 0
+check "and CRITICAL for three of four ($(item 'wrengate.status[4]'))" test "$(item 'wrengate.status[4]')" = 2
 checks_summary

@@ -130,6 +130,12 @@ cases=(
     "--gone-after needs --watch|--gone-after 2|2|grep -q 'gone-after requires --watch' err"
     "--diagnose is not a JSON report|--diagnose -j|2|grep -qx 'wgfind: --json excludes --diagnose' err"
     "nor a watch|--diagnose --watch|2|grep -qx 'wgfind: --watch excludes --diagnose' err"
+    "--format json is --json|--format json -t 1 -u|0|test \$(jq -s length out) = 4"
+    "--format prometheus reports the search whole, each device once|--format prometheus -t 1 -r 2|0|grep -qx 'wrengate_devices 4' out && test \$(grep -c '^wrengate_device_info{' out) = 4"
+    "--format zabbix lists the devices as discovery macros|--format zabbix -t 1|0|test \"\$(jq -r '.[][\"{#HOST}\"]' out | sort | xargs)\" = '10.231.0.11 10.231.0.12 10.232.0.13 10.232.0.14'"
+    "an unknown format is refused|--format xml|2|grep -qx \"wgfind: --format takes text, json, prometheus or zabbix, not 'xml'\" err"
+    "a report is of a whole search, not a watch|--format zabbix -w|2|grep -qx 'wgfind: --format prometheus and --format zabbix report a whole search: not with --watch, --check, --json, --quiet, --count or --diagnose' err"
+    "--output takes a report|--format json --output report|2|grep -qx 'wgfind: --output takes a report: --format prometheus or --format zabbix' err"
 )
 for row in "${cases[@]}"; do
     IFS='|' read -r what arguments expected verify <<<"$row"

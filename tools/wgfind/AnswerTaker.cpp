@@ -2,13 +2,16 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "AnswerTaker.h"
 
+#include "CommandLine.h"
 #include "DroppedAnswers.h"
 #include "ExitStatus.h"
 #include "Interrupts.h"
 #include "LocalTime.h"
 #include "MonitoringCheck.h"
+#include "MonitoringReport.h"
 #include "Presence.h"
 #include "ReplyPrinter.h"
+#include "ReportFile.h"
 #include "SearchContext.h"
 #include "Terminal.h"
 
@@ -153,12 +156,46 @@ private:
     TMonitoringCheck Check;
 };
 
+// Gathers the devices and, once the search is over, reports them whole in a monitoring
+// engine's format.
+class TReportTaker final : public TAnswerTaker {
+public:
+    TReportTaker(const TFindOptions& options, std::ostream& out, std::size_t most)
+        : Format(*options.Report)
+        , Output(options.Output)
+        , Out(out)
+        , Report(most)
+        , Searched(std::chrono::system_clock::now()) {}
+
+    void Take(const TAnswer& answer) override { Report.Answered(answer); }
+    void Dropped(std::uint64_t lost) override { Report.Dropped(lost); }
+
+    int Status() const override {
+        const std::string text =
+            Format == TReportFormat::Prometheus ? Report.Prometheus(Searched) : Report.Zabbix();
+        if (!Output.empty())
+            WriteWhole(Output, text);
+        else if (!wg::cli::WriteOutput("wgfind", "the report", text, Out))
+            return Failed;
+        return Report.Devices() > 0 ? Found : NoneFound;
+    }
+
+private:
+    const TReportFormat Format;
+    const std::string Output;
+    std::ostream& Out;
+    TMonitoringReport Report;
+    const std::chrono::system_clock::time_point Searched;
+};
+
 } // namespace
 
 std::unique_ptr<TAnswerTaker> AnswerTakerFor(const TFindOptions& options, std::ostream& out,
                                              std::ostream& err, std::size_t most) {
     if (options.Check)
         return std::make_unique<TCheckTaker>(options, out, most);
+    if (options.Report)
+        return std::make_unique<TReportTaker>(options, out, most);
     if (options.Watch)
         return std::make_unique<TWatchTaker>(options, out, err, most);
     return std::make_unique<TListTaker>(options, out, err, most);

@@ -87,6 +87,30 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
                      "not with --watch");
     CLI::Option* json =
         app.add_flag("-j,--json", options.Json, "print each answer as one JSON object per line");
+    CLI::Option* format =
+        app.add_option_function<std::string>(
+               "--format",
+               [&](const std::string& name) {
+                   if (name == "json")
+                       options.Json = true;
+                   else if (name == "prometheus")
+                       options.Report = TReportFormat::Prometheus;
+                   else if (name == "zabbix")
+                       options.Report = TReportFormat::Zabbix;
+                   else if (name != "text")
+                       throw CLI::ValidationError("--format takes text, json, prometheus or "
+                                                  "zabbix, not '" +
+                                                  name + "'");
+               },
+               "text, json (as --json), or, once the search is over, the whole of it\n"
+               "for a monitoring engine: prometheus (the text format of node\n"
+               "exporter's textfile collector) or zabbix (low-level discovery)")
+            ->type_name("FORMAT");
+    app.add_option("-o,--output", options.Output,
+                   "with --format prometheus or zabbix: write the report to FILE, whole\n"
+                   "or not at all (through a file beside it, renamed over it)")
+        ->type_name("FILE")
+        ->needs(format);
     app.add_flag("--rtt", options.Rtt,
                  "add a fourth column to the text: the milliseconds from the request to\n"
                  "the answer (JSON lines always carry it, as rtt_ms)");
@@ -177,6 +201,14 @@ std::optional<int> ParseFindOptions(int argc, char** argv, TFindOptions& options
         ->needs(check);
     watch->excludes(count)->excludes(unique)->excludes(timeout);
     app.callback([&] {
+        if (options.Report && (options.Watch || options.Check || options.Json || options.Quiet ||
+                               options.Count > 0 || options.Diagnose))
+            throw CLI::ValidationError("--format prometheus and --format zabbix report a whole "
+                                       "search: not with --watch, --check, --json, --quiet, "
+                                       "--count or --diagnose");
+        if (!options.Output.empty() && !options.Report)
+            throw CLI::ValidationError("--output takes a report: --format prometheus or "
+                                       "--format zabbix");
         if (!options.Watch)
             return;
         if (interval->count() == 0)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "MonitoringCheck.h"
+#include "MonitoringReport.h"
 #include "Targets.h"
 
 #include <chrono>
@@ -38,6 +39,10 @@ struct TFindOptions {
     unsigned Rate = 100;
     // Prints one status line for a monitoring system instead of the answers.
     bool Check = false;
+    // Prints the whole search, once over, in a monitoring engine's format instead.
+    std::optional<TReportFormat> Report;
+    // Where the report goes, whole or not at all; empty: standard output.
+    std::string Output;
     TCheckThresholds Thresholds;
 };
 

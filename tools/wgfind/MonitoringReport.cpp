@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2027 WrenGate Discovery developers
+#include "MonitoringReport.h"
+
+#include "ReplyPrinter.h"
+
+#include <array>
+#include <charconv>
+
+namespace {
+
+// A label value as the exposition format quotes it.
+std::string LabelValue(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '\\' || c == '"')
+            quoted += '\\';
+        if (c == '\n')
+            quoted += "\\n";
+        else
+            quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::string Number(double value) {
+    std::array<char, 32> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
+    return std::string(text.data(), written.ptr);
+}
+
+std::string Family(const char* name, const char* help) {
+    return std::string("# HELP ") + name + " " + help + "\n# TYPE " + name + " gauge\n";
+}
+
+std::string Dotted(const wg::TVersion& version) {
+    return std::to_string(version[0]) + "." + std::to_string(version[1]) + "." +
+           std::to_string(version[2]) + "." + std::to_string(version[3]);
+}
+
+} // namespace
+
+TMonitoringReport::TMonitoringReport(std::size_t most)
+    : Most(most) {}
+
+void TMonitoringReport::Answered(const TAnswer& answer) {
+    const auto known = Latest.find(answer.Entry.Host);
+    if (known != Latest.end())
+        known->second = answer;
+    else if (Latest.size() < Most)
+        Latest.emplace(answer.Entry.Host, answer);
+}
+
+std::string TMonitoringReport::Prometheus(std::chrono::system_clock::time_point searched) const {
+    std::string text = Family("wrengate_devices", "WrenGate devices that answered the search.") +
+                       "wrengate_devices " + std::to_string(Latest.size()) + "\n";
+    text += Family("wrengate_device_info",
+                   "A device that answered, with its version and the interface its answer came "
+                   "in on.");
+    for (const auto& [host, answer] : Latest)
+        text += "wrengate_device_info{host=" + LabelValue(host) +
+                ",version=" + LabelValue(Dotted(answer.Version)) +
+                ",interface=" + LabelValue(answer.Interface.value_or("")) + "} 1\n";
+    text +=
+        Family("wrengate_device_rtt_seconds", "The time from the request to the device's answer.");
+    for (const auto& [host, answer] : Latest)
+        if (answer.RoundTrip)
+            text += "wrengate_device_rtt_seconds{host=" + LabelValue(host) + "} " +
+                    Number(answer.RoundTrip->count() / 1000) + "\n";
+    if (DroppedAnswers)
+        text += Family("wrengate_dropped_answers",
+                       "Answers the system dropped in the search, its receive queue full.") +
+                "wrengate_dropped_answers " + std::to_string(*DroppedAnswers) + "\n";
+    // To the millisecond, exactly as the clock gave it.
+    const auto since =
+        std::chrono::duration_cast<std::chrono::milliseconds>(searched.time_since_epoch()).count();
+    const std::string thousandths = std::to_string(1000 + since % 1000).substr(1);
+    text += Family("wrengate_search_timestamp_seconds",
+                   "When the search was made, in seconds since 1970.") +
+            "wrengate_search_timestamp_seconds " + std::to_string(since / 1000) + "." +
+            thousandths + "\n";
+    return text;
+}
+
+std::string TMonitoringReport::Zabbix() const {
+    std::string text = "[";
+    for (const auto& [host, answer] : Latest) {
+        if (text.size() > 1)
+            text += ",";
+        text += "{\"{#HOST}\":" + JsonString(host) +
+                ",\"{#VERSION}\":" + JsonString(Dotted(answer.Version)) +
+                ",\"{#INTERFACE}\":" + JsonString(answer.Interface.value_or("")) + "}";
+    }
+    return text + "]\n";
+}
