@@ -54,6 +54,18 @@ check "its JSON answers name the interface they came in on and their round trip"
 on desk "$windows_tools/wgfind.exe" --diagnose >"$work/diagnose.out"
 check "--diagnose plans one request into each subnet, through its adapter" \
     grep -qx "  ${LAB_SUBNETS[0]}.0/24 through eth0 from ${LAB_SUBNETS[0]}.1" <(tr -d '\r' <"$work/diagnose.out")
+check "and does not tell a receive queue's size, which Wine reports as asked" grep -q \
+    "^The answers wait in a receive queue whose size the system does not tell (4194304 bytes asked for)" \
+    <(tr -d '\r' <"$work/diagnose.out") || shown "$work/diagnose.out"
+
+# A report is renamed over the one before it, as Windows renames over a file.
+mkdir "$work/textfile"
+echo "wrengate_devices 0" >"$work/textfile/wrengate.prom"
+on desk "$windows_tools/wgfind.exe" -t 1 --format prometheus --output "Z:$work/textfile/wrengate.prom" \
+    2>"$work/report.err"
+check_status "wgfind.exe writes a Prometheus report over the one before" $? 0 \
+    grep -qx 'wrengate_devices 3' "$work/textfile/wrengate.prom" || shown "$work/report.err"
+check "and leaves nothing beside it" test "$(ls "$work/textfile")" = wrengate.prom
 
 lab_route_down
 on desk "$windows_tools/wgfind.exe" --timeout 1 >"$work/noroute.out"

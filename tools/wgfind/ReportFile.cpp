@@ -12,8 +12,11 @@
 void WriteWhole(const std::filesystem::path& path, const std::string& text) {
     // A name of its own, so that two searches writing one report do not share it; the textfile
     // collector reads only names that end in .prom.
+    std::string suffix = ".";
+    suffix += std::to_string(std::random_device()());
+    suffix += ".tmp";
     std::filesystem::path partial = path;
-    partial += "." + std::to_string(std::random_device()()) + ".tmp";
+    partial += suffix;
     const auto fail = [&](const std::string& reason) {
         std::error_code ignored;
         std::filesystem::remove(partial, ignored);
