@@ -2,7 +2,9 @@
 ; SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 ; The Windows installer: the programs, the licence and the README for Windows, a Start-menu entry
 ; and an uninstaller that Apps & features lists. Per user by default (/CurrentUser), or for every
-; user (/AllUsers, as an administrator); /S installs and uninstalls without a word.
+; user (/AllUsers, as an administrator), which also lets the programs' answers in through Windows
+; Defender Firewall, where a service or a scheduled task that runs wgfind gets no prompt; /S
+; installs and uninstalls without a word.
 ; makensis -DVERSION=1.0.0 -DSTAGE=folder -DICON=program.ico -DOUTFILE=setup.exe WGDiscover.nsi
 Unicode true
 Target amd64-unicode
@@ -15,6 +17,7 @@ ManifestDPIAware true
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
+BrandingText "${NAME} ${VERSION}"
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey "ProductName" "${NAME}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
@@ -34,6 +37,7 @@ VIAddVersionKey "LegalCopyright" "2026 ${PUBLISHER}, MIT licence"
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallLocation"
 !include MultiUser.nsh
 !include MUI2.nsh
+!include FileFunc.nsh
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -55,6 +59,16 @@ Function un.onInit
     !insertmacro MULTIUSER_UNINIT
 FunctionEnd
 
+; The inbound rules for one program, on private and domain networks; public ones stay closed.
+!macro FirewallRule PROGRAM
+    nsExec::ExecToLog 'netsh advfirewall firewall add rule name="${NAME} (${PROGRAM})" dir=in action=allow program="$INSTDIR\${PROGRAM}" protocol=UDP profile=private,domain'
+    Pop $0
+!macroend
+!macro RemoveFirewallRule PROGRAM
+    nsExec::ExecToLog 'netsh advfirewall firewall delete rule name="${NAME} (${PROGRAM})"'
+    Pop $0
+!macroend
+
 Section "Install"
     SetOutPath "$INSTDIR"
     File "${STAGE}\WGDiscover.exe"
@@ -74,9 +88,22 @@ Section "Install"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /$MultiUser.InstallMode /S'
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
+    ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $0
+
+    ${If} $MultiUser.InstallMode == "AllUsers"
+        !insertmacro FirewallRule "WGDiscover.exe"
+        !insertmacro FirewallRule "wgfind.exe"
+        !insertmacro FirewallRule "wgsim.exe"
+    ${EndIf}
 SectionEnd
 
 Section "Uninstall"
+    ${If} $MultiUser.InstallMode == "AllUsers"
+        !insertmacro RemoveFirewallRule "WGDiscover.exe"
+        !insertmacro RemoveFirewallRule "wgfind.exe"
+        !insertmacro RemoveFirewallRule "wgsim.exe"
+    ${EndIf}
     Delete "$SMPROGRAMS\${NAME}.lnk"
     Delete "$INSTDIR\WGDiscover.exe"
     Delete "$INSTDIR\wgfind.exe"

@@ -5,9 +5,10 @@
 # installed silently for the user and for all users, the programs run from where they went, and
 # uninstalled silently without a trace. The programs run in a network namespace of the test's
 # own, with nothing but a loopback adapter, so that nothing they might send leaves.
-# Usage: windows_packages_test.sh SOURCE_DIR PACKAGES_DIR VERSION RELEASE_DATE PROGRAM.exe...
+# Usage: windows_packages_test.sh SOURCE_DIR PACKAGES_DIR VERSION RELEASE_DATE VERSION_PROBE.exe
+#        PROGRAM.exe...
 set -u
-top=$1 packages=$2 version=$3 release_date=$4
+top=$1 packages=$2 version=$3 release_date=$4 probe=$5
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || { echo "SKIP: Wine is not installed"; exit 77; }
 if [ -z "${WG_OWN_NETWORK:-}" ]; then
@@ -21,7 +22,7 @@ work=$(mktemp -d)
 export WINEPREFIX=$work/wine WINEDEBUG=-all
 trap '/usr/lib/wine/wineserver64 -k 2>/dev/null; rm -rf "$work"' EXIT
 
-bash "$top/packaging/windows/build_packages.sh" "$top" "$version" "$release_date" "$work/again" "${@:5}"
+bash "$top/packaging/windows/build_packages.sh" "$top" "$version" "$release_date" "$work/again" "${@:6}"
 check "the installer is made again to the same bytes" cmp "$packages/$name-setup.exe" "$work/again/$name-setup.exe"
 check "and so is the zip" cmp "$packages/$name.zip" "$work/again/$name.zip"
 check "the zip holds the programs, the licence and the README" test "$(unzip -Z1 "$packages/$name.zip")" = \
@@ -52,6 +53,18 @@ check "Apps & features lists it with its name, version and publisher" \
 check "wgfind.exe runs from where it went" \
     grep -q "^wgfind $version" <(run "$user_dir/wgfind.exe" --version)
 check "so does wgsim.exe" grep -q "^wgsim $version" <(run "$user_dir/wgsim.exe" --version)
+run "$probe" "$user_dir/WGDiscover.exe" "$user_dir/wgfind.exe" "$user_dir/wgsim.exe" >"$work/versions"
+for program in "WGDiscover|WrenGate Discovery" "wgfind|WrenGate Discovery on the command line" \
+    "wgsim|WrenGate Discovery's device simulator"; do
+    check "${program%%|*}.exe carries its version for Explorer and inventories" \
+        grep -qF "${program%%|*}.exe$(printf '\t%s' "WrenGate Discovery" "${program#*|}" "$version" \
+            "${program%%|*}.exe")" "$work/versions" || shown "$work/versions"
+done
+# Apps & features shows the size from the entry, in KiB.
+size=$(value "$key" EstimatedSize)
+files_kib=$(find "$user_dir" -type f -printf '%s\n' | awk '{ s += $1 } END { print int(s / 1024) }')
+check "Apps & features has the size installed ($((size)) KiB, the files $files_kib KiB)" \
+    test $((size)) -ge $((files_kib - 8)) -a $((size)) -le $((files_kib + 8))
 # uninstall KEY: runs the quiet uninstall that Apps & features has for the entry.
 uninstall() {
     local quiet program
