@@ -22,7 +22,7 @@ if [ "${1:-}" = --tests ]; then
         desktop-file-utils appstream lintian man-db shellcheck bash-completion reuse licensecheck
         autopkgtest mmdebstrap clang-tidy
         clang libclang-rt-dev zip
-        g++-mingw-w64-x86-64-posix wine64 fonts-wine nsis
+        g++-mingw-w64-x86-64-posix wine64 fonts-wine nsis wixl msitools uuid-runtime
     )
 fi
 

@@ -86,4 +86,37 @@ check "listed for all users" test "$(value "${key/HKCU/HKLM}" DisplayVersion)" =
 uninstall "${key/HKCU/HKLM}"
 check "and uninstalled without a trace" \
     test ! -e "$all_dir" -a ! -e "$all_menu" -a -z "$(value "${key/HKCU/HKLM}" DisplayName)"
+# The Windows Installer package, as software distribution runs it: for every user, silently; an
+# older build of the same tree replaced in place; removed without a trace.
+msi_properties() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' '$1 ~ /^(ProductCode|ProductVersion|UpgradeCode|ALLUSERS)$/'; }
+echo "--- the package's properties:"
+msi_properties "$packages/$name.msi"
+check "the package is for every user, with the product's upgrade code" \
+    test "$(msi_properties "$packages/$name.msi" | awk -F'\t' '$1 != "ProductCode" { print $2 }' | xargs)" = \
+    "1 $version {2e826757-9420-4c05-b786-3c50753fd91e}"
+bash "$top/packaging/windows/build_packages.sh" "$top" 0.9.0 "$release_date" "$work/older" "${@:6}" >/dev/null
+product_code() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' '$1 == "ProductCode" { print $2 }'; }
+older=$(product_code "$work/older/WrenGateDiscovery-0.9.0-windows-x64.msi") newer=$(product_code "$packages/$name.msi")
+check "each version has a product code of its own ($older, $newer)" test -n "$older" -a "$older" != "$newer"
+machine_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+wine_quiet msiexec /i "$(run winepath -w "$work/older/WrenGateDiscovery-0.9.0-windows-x64.msi")" /qn
+check "msiexec /qn installs the older build in Program Files" test "$(files "$all_dir")" = \
+    "./LICENSE.txt ./README.txt ./WGDiscover.exe ./wgfind.exe ./wgsim.exe "
+check "listed in Apps & features with its version" test "$(value "$machine_key\\$older" DisplayVersion)" = 0.9.0
+wine_quiet msiexec /i "$(run winepath -w "$packages/$name.msi")" /qn
+check "the newer package replaces it in place: listed with its version" \
+    test "$(value "$machine_key\\$newer" DisplayVersion)" = "$version"
+check "and its publisher" test "$(value "$machine_key\\$newer" Publisher)" = "WrenGate Discovery developers"
+check "the older one's entry is gone" test -z "$(value "$machine_key\\$older" DisplayVersion)"
+check "every file is there" test "$(files "$all_dir")" = "./LICENSE.txt ./README.txt ./WGDiscover.exe ./wgfind.exe ./wgsim.exe "
+# Windows puts a package for every user in everyone's Start menu; Wine's msiexec puts it in the
+# installing user's.
+msi_menu=$all_menu
+[ -e "$msi_menu" ] || msi_menu=$user_menu
+check "with a Start-menu entry" test -f "$msi_menu"
+check "wgfind.exe runs from where it went" grep -q "^wgfind $version" <(run "$all_dir/wgfind.exe" --version)
+wine_quiet msiexec /x "$(run winepath -w "$packages/$name.msi")" /qn
+check "msiexec /x /qn removes every file" test ! -e "$all_dir/wgfind.exe"
+check "the Start-menu entry" test ! -e "$msi_menu"
+check "and the Apps & features entry" test -z "$(value "$machine_key\\$newer" DisplayVersion)"
 checks_summary
