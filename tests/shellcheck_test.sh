@@ -21,4 +21,8 @@ while IFS= read -r file; do
     esac
 done < <(git ls-files)
 echo "shellcheck: ${#files[@]} files"
+# The scripts and the benchmarks are started by their names (the README's commands,
+# scripts/bench.sh), so git must keep them executable.
+unstartable=$(git ls-files -s -- 'scripts/*.sh' 'tests/bench/*.sh' | awk '$1 != "100755" { print $4 }')
+[ -z "$unstartable" ] || { echo "not executable in git: $unstartable"; exit 1; }
 shellcheck -x "${files[@]}" && echo "shellcheck: clean"
