@@ -4,7 +4,8 @@
 ; and an uninstaller that Apps & features lists. Per user by default (/CurrentUser), or for every
 ; user (/AllUsers, as an administrator), which also lets the programs' answers in through Windows
 ; Defender Firewall, where a service or a scheduled task that runs wgfind gets no prompt; /S
-; installs and uninstalls without a word.
+; installs and uninstalls without a word. /AddToPath puts the folder on the installing user's
+; PATH, or every user's, for wgfind.exe (the "wgfind.exe on PATH" component, off unless asked).
 ; makensis -DVERSION=1.0.0 -DSTAGE=folder -DICON=program.ico -DOUTFILE=setup.exe WGDiscover.nsi
 Unicode true
 Target amd64-unicode
@@ -14,6 +15,8 @@ ManifestDPIAware true
 !define NAME "WrenGate Discovery"
 !define PUBLISHER "WrenGate Discovery developers"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\WrenGateDiscovery"
+!define USER_ENVIRONMENT "Environment"
+!define MACHINE_ENVIRONMENT "SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
@@ -38,12 +41,15 @@ VIAddVersionKey "LegalCopyright" "2026 ${PUBLISHER}, MIT licence"
 !include MultiUser.nsh
 !include MUI2.nsh
 !include FileFunc.nsh
+!include WordFunc.nsh
+!include WinMessages.nsh
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\WGDiscover.exe"
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
+!insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -51,9 +57,6 @@ VIAddVersionKey "LegalCopyright" "2026 ${PUBLISHER}, MIT licence"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
-Function .onInit
-    !insertmacro MULTIUSER_INIT
-FunctionEnd
 
 Function un.onInit
     !insertmacro MULTIUSER_UNINIT
@@ -64,12 +67,31 @@ FunctionEnd
     nsExec::ExecToLog 'netsh advfirewall firewall add rule name="${NAME} (${PROGRAM})" dir=in action=allow program="$INSTDIR\${PROGRAM}" protocol=UDP profile=private,domain'
     Pop $0
 !macroend
+; The PATH of the user, or of every user, as a value of the environment's key in $0.
+!macro ReadPath UN
+    ${If} $MultiUser.InstallMode == "AllUsers"
+        ReadRegStr $0 HKLM "${MACHINE_ENVIRONMENT}" "Path"
+    ${Else}
+        ReadRegStr $0 HKCU "${USER_ENVIRONMENT}" "Path"
+    ${EndIf}
+!macroend
+!macro WritePath
+    ${If} $MultiUser.InstallMode == "AllUsers"
+        WriteRegExpandStr HKLM "${MACHINE_ENVIRONMENT}" "Path" $0
+    ${Else}
+        WriteRegExpandStr HKCU "${USER_ENVIRONMENT}" "Path" $0
+    ${EndIf}
+    ; Programs started from now on see it.
+    SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+!macroend
+
 !macro RemoveFirewallRule PROGRAM
     nsExec::ExecToLog 'netsh advfirewall firewall delete rule name="${NAME} (${PROGRAM})"'
     Pop $0
 !macroend
 
-Section "Install"
+Section "The programs and a Start-menu entry"
+    SectionIn RO
     SetOutPath "$INSTDIR"
     File "${STAGE}\WGDiscover.exe"
     File "${STAGE}\wgfind.exe"
@@ -98,7 +120,30 @@ Section "Install"
     ${EndIf}
 SectionEnd
 
+; The folder once on the PATH, unless it is there already; the uninstaller takes off only what
+; this put there.
+Section /o "wgfind.exe on PATH" PathSection
+    !insertmacro ReadPath ""
+    ${WordFind} ";$0;" ";$INSTDIR;" "E*" $1
+    ${If} ${Errors}
+        ${If} $0 == ""
+            StrCpy $0 "$INSTDIR"
+        ${Else}
+            StrCpy $0 "$0;$INSTDIR"
+        ${EndIf}
+        !insertmacro WritePath
+        WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "OnPath" 1
+    ${EndIf}
+SectionEnd
+
 Section "Uninstall"
+    ReadRegDWORD $1 SHCTX "${UNINSTALL_KEY}" "OnPath"
+    ${If} $1 == 1
+        !insertmacro ReadPath "un."
+        ${un.WordReplace} ";$0;" ";$INSTDIR;" ";" "+" $0
+        ${un.WordReplace} "$0" ";" "" "{}" $0
+        !insertmacro WritePath
+    ${EndIf}
     ${If} $MultiUser.InstallMode == "AllUsers"
         !insertmacro RemoveFirewallRule "WGDiscover.exe"
         !insertmacro RemoveFirewallRule "wgfind.exe"
@@ -114,3 +159,14 @@ Section "Uninstall"
     RMDir "$INSTDIR"
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd
+
+; After the sections, whose indices it names.
+Function .onInit
+    !insertmacro MULTIUSER_INIT
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/AddToPath" $1
+    ${IfNot} ${Errors}
+        SectionSetFlags ${PathSection} ${SF_SELECTED}
+    ${EndIf}
+FunctionEnd

@@ -38,7 +38,7 @@ all_dir="$c/Program Files/WrenGate Discovery"
 all_menu="$c/ProgramData/Microsoft/Windows/Start Menu/Programs/WrenGate Discovery.lnk"
 files() { (cd "$1" 2>/dev/null && find . -type f | sort | tr '\n' ' '); }
 installed="./LICENSE.txt ./README.txt ./Uninstall.exe ./WGDiscover.exe ./wgfind.exe ./wgsim.exe "
-value() { run reg query "$1" /v "$2" | sed -n "s/.*$2 *REG_[A-Z]* *//p"; }
+value() { run reg query "$1" /v "$2" | sed -n "s/.*$2 *REG_[A-Z_]* *//p"; }
 
 # An installer started under Wine returns at once; the uninstaller even runs from a copy of
 # itself. Wine's server ends once every program it ran has.
@@ -78,6 +78,18 @@ uninstall "$key"
 check "its quiet uninstall removes every file" test ! -e "$user_dir"
 check "the Start-menu entry" test ! -e "$user_menu"
 check "and the Apps & features entry" test -z "$(value "$key" DisplayName)"
+check "the folder was not put on PATH, unless asked" test -z "$(value 'HKCU\Environment' Path)"
+
+# /AddToPath: the folder after what the user's PATH held, and only it taken off again.
+run reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d 'C:\Tools' /f >/dev/null
+wine_quiet "$packages/$name-setup.exe" /S /AddToPath
+user_windows_dir=$(run winepath -w "$user_dir")
+check "/AddToPath puts the folder on the user's PATH, after what it held" \
+    test "$(value 'HKCU\Environment' Path)" = "C:\Tools;$user_windows_dir" ||
+    echo "   PATH: $(value 'HKCU\Environment' Path), the folder: $user_windows_dir"
+uninstall "$key"
+check "and the uninstall takes it off again, and nothing else" \
+    test "$(value 'HKCU\Environment' Path)" = 'C:\Tools'
 
 wine_quiet "$packages/$name-setup.exe" /S /AllUsers
 check "/S /AllUsers installs in Program Files" test "$(files "$all_dir")" = "$installed"
