@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -250,9 +251,12 @@ std::optional<bool> HeldOnlyBy(std::uint16_t port, std::span<const NativeSocket>
             fields >> skipped;
         fields >> inode;
         const std::size_t colon = local.find(':');
-        if (!fields || colon == std::string::npos)
+        unsigned held = 0;
+        if (!fields || colon == std::string::npos ||
+            std::from_chars(local.data() + colon + 1, local.data() + local.size(), held, 16).ec !=
+                std::errc{})
             return std::nullopt;
-        if (std::stoul(local.substr(colon + 1), nullptr, 16) == port)
+        if (held == port)
             holders.push_back(inode);
     }
     std::ranges::sort(ours);
