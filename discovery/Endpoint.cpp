@@ -16,6 +16,16 @@ std::string FormatAddress(const TAddress& address) {
     return text;
 }
 
+std::uint32_t AddressNumber(const TAddress& address) {
+    return std::uint32_t{address[0]} << 24 | std::uint32_t{address[1]} << 16 |
+           std::uint32_t{address[2]} << 8 | address[3];
+}
+
+TAddress AddressOfNumber(std::uint32_t number) {
+    return {static_cast<std::uint8_t>(number >> 24), static_cast<std::uint8_t>(number >> 16),
+            static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number)};
+}
+
 std::string FormatEndpoint(const TEndpoint& endpoint) {
     return FormatAddress(endpoint.Address) + ":" + std::to_string(endpoint.Port);
 }

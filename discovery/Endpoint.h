@@ -24,6 +24,10 @@ struct TEndpoint {
 // Dotted decimal, without leading zeros.
 std::string FormatAddress(const TAddress& address);
 
+// The address as one number, for counting through a range of them, and back.
+std::uint32_t AddressNumber(const TAddress& address);
+TAddress AddressOfNumber(std::uint32_t number);
+
 // "ADDRESS:PORT".
 std::string FormatEndpoint(const TEndpoint& endpoint);
 

@@ -3,6 +3,7 @@
 #include "MonitoringReport.h"
 
 #include "ReplyPrinter.h"
+#include "discovery/Endpoint.h"
 
 #include <array>
 #include <charconv>
@@ -33,11 +34,6 @@ std::string Family(const char* name, const char* help) {
     return std::string("# HELP ") + name + " " + help + "\n# TYPE " + name + " gauge\n";
 }
 
-std::string Dotted(const wg::TVersion& version) {
-    return std::to_string(version[0]) + "." + std::to_string(version[1]) + "." +
-           std::to_string(version[2]) + "." + std::to_string(version[3]);
-}
-
 } // namespace
 
 TMonitoringReport::TMonitoringReport(std::size_t most)
@@ -59,7 +55,7 @@ std::string TMonitoringReport::Prometheus(std::chrono::system_clock::time_point 
                    "in on.");
     for (const auto& [host, answer] : Latest)
         text += "wrengate_device_info{host=" + LabelValue(host) +
-                ",version=" + LabelValue(Dotted(answer.Version)) +
+                ",version=" + LabelValue(wg::FormatAddress(answer.Version)) +
                 ",interface=" + LabelValue(answer.Interface.value_or("")) + "} 1\n";
     text +=
         Family("wrengate_device_rtt_seconds", "The time from the request to the device's answer.");
@@ -88,7 +84,7 @@ std::string TMonitoringReport::Zabbix() const {
         if (text.size() > 1)
             text += ",";
         text += "{\"{#HOST}\":" + JsonString(host) +
-                ",\"{#VERSION}\":" + JsonString(Dotted(answer.Version)) +
+                ",\"{#VERSION}\":" + JsonString(wg::FormatAddress(answer.Version)) +
                 ",\"{#INTERFACE}\":" + JsonString(answer.Interface.value_or("")) + "}";
     }
     return text + "]\n";

@@ -20,16 +20,6 @@
 
 namespace {
 
-std::uint32_t Number(const wg::TAddress& address) {
-    return std::uint32_t{address[0]} << 24 | std::uint32_t{address[1]} << 16 |
-           std::uint32_t{address[2]} << 8 | address[3];
-}
-
-wg::TAddress AddressOf(std::uint32_t number) {
-    return {static_cast<std::uint8_t>(number >> 24), static_cast<std::uint8_t>(number >> 16),
-            static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number)};
-}
-
 // Letters, digits, hyphens and dots, as host names are written; at least one letter, for the
 // resolver reads "10.1" as an address, 10.0.0.1, which a user who meant one would not expect.
 bool IsHostName(std::string_view text) {
@@ -74,18 +64,18 @@ TTarget ParseTarget(std::string_view text) {
                                     "' is wider than a /16; name at most 65,536 "
                                     "addresses a block");
     const std::uint32_t mask = ~std::uint32_t{0} << (32 - length);
-    return TAddressBlock{AddressOf(Number(*address) & mask), length};
+    return TAddressBlock{wg::AddressOfNumber(wg::AddressNumber(*address) & mask), length};
 }
 
 std::vector<wg::TAddress> AddressesOf(const TAddressBlock& block) {
-    const std::uint32_t first = Number(block.Network);
+    const std::uint32_t first = wg::AddressNumber(block.Network);
     const std::uint64_t size = std::uint64_t{1} << (32 - block.PrefixLength);
     // A /31 or /32 has no network or broadcast address to leave out.
     const std::uint64_t ends = size >= 4 ? 1 : 0;
     std::vector<wg::TAddress> addresses;
     addresses.reserve(static_cast<std::size_t>(size - 2 * ends));
     for (std::uint64_t i = ends; i < size - ends; ++i)
-        addresses.push_back(AddressOf(first + static_cast<std::uint32_t>(i)));
+        addresses.push_back(wg::AddressOfNumber(first + static_cast<std::uint32_t>(i)));
     return addresses;
 }
 

@@ -106,12 +106,7 @@ void PrintRequest(const wg::TEndpoint& sender, std::span<const std::byte> payloa
 
 // The i-th of `senders` consecutive addresses from `first` on.
 wg::TAddress Sender(const wg::TAddress& first, std::uint32_t senders, unsigned long i) {
-    std::uint32_t value = 0;
-    for (const std::uint8_t byte : first)
-        value = value << 8 | byte;
-    value += static_cast<std::uint32_t>(i % senders);
-    return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
-            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    return wg::AddressOfNumber(wg::AddressNumber(first) + static_cast<std::uint32_t>(i % senders));
 }
 
 // Sends `count` copies of `reply` from each of `senders` addresses in turn, either back to back
