@@ -5,13 +5,25 @@
 # Debian's licensecheck as a sponsor runs it.
 # Usage: licence_test.sh SOURCE_DIR
 set -u
+support=$(cd "$(dirname "$0")/support" && pwd)
 cd "$1" || exit 1
 for tool in reuse licensecheck; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 status=0
-reuse lint || status=1
-# The changelog and the source format have no room for a notice; the dep5 file covers them.
+# REUSE.toml is read since reuse 3.0; an older one (Debian 12's) lints a copy of the tree with the
+# same annotations in the .reuse/dep5 it reads.
+if reuse --version | awk '{exit !($2 + 0 < 3)}'; then
+    copy=$(mktemp -d)
+    git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$copy"
+    mkdir "$copy/.reuse"
+    python3 "$support/reuse_dep5.py" REUSE.toml >"$copy/.reuse/dep5" || status=1
+    (cd "$copy" && reuse lint) || status=1
+    rm -rf "$copy"
+else
+    reuse lint || status=1
+fi
+# The changelog and the source format have no room for a notice; REUSE.toml covers them.
 unnamed=$(git ls-files -z --cached --others --exclude-standard |
     xargs -0 licensecheck --shortname-scheme=spdx |
     grep -v -e ': MIT$' -e '^debian/changelog:' -e '^debian/source/format:' -e '^debian/copyright:')

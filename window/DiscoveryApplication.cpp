@@ -21,11 +21,11 @@ namespace {
 // The desktop entry the running window belongs to, so that task bars show its name and icons.
 constexpr const char* DesktopEntryName = "org.wrengate.Discovery";
 
-// The 16-pixel picture first; the larger ones keep the icon sharp on title bars and task bars
-// that ask for more pixels. Larger sizes still come from the installed icon theme, through the
-// desktop entry; each one here is decoded at every start, so the build embeds only a few.
+// The larger pictures keep the icon sharp on title bars and task bars that ask for more pixels.
+// Larger sizes still come from the installed icon theme, through the desktop entry; each one here
+// is decoded at every start, so the build embeds only a few.
 QIcon ProgramIcon() {
-    QIcon icon(QStringLiteral(":/wrengate/icon16.png"));
+    QIcon icon;
     for (const QFileInfo& file : QDir(QStringLiteral(":/wrengate/icons")).entryInfoList())
         icon.addFile(file.filePath());
     return icon;

@@ -19,7 +19,7 @@ cp "$@" "$stage/$name/"
 # Windows' own editors want CRLF line ends.
 sed 's/$/\r/' "$top/LICENSES/MIT.txt" >"$stage/$name/LICENSE.txt"
 sed 's/$/\r/' "$top/packaging/windows/README.txt" >"$stage/$name/README.txt"
-cp "$top/resources/wrengate-discovery.ico" "$stage/"
+cp "$top/resources/icons/wrengate-discovery.ico" "$stage/"
 find "$stage" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
 
 rm -f "$out/$name.zip"

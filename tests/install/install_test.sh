@@ -50,6 +50,7 @@ usr/share/icons/hicolor/256x256/apps/org.wrengate.Discovery.png
 usr/share/icons/hicolor/32x32/apps/org.wrengate.Discovery.png
 usr/share/icons/hicolor/48x48/apps/org.wrengate.Discovery.png
 usr/share/icons/hicolor/64x64/apps/org.wrengate.Discovery.png
+usr/share/icons/hicolor/scalable/apps/org.wrengate.Discovery.svg
 usr/share/lintian/overrides/wrengate-discovery
 usr/share/man/man1/WGDiscover.1.gz
 usr/share/metainfo/org.wrengate.Discovery.metainfo.xml"
@@ -64,11 +65,14 @@ for package in wrengate-discovery wrengate-discovery-tools; do
     check "$package has its debugging symbols in a package of their own" test -f "$(deb "$package-dbgsym")"
 done
 
-# The .changes holds the source package too. Debian 12's lintian does not know
-# Static-Built-Using yet, and debhelper copies the field into the symbols' package, which can
-# carry no override of its own.
+# The .changes holds the source package too. Debian 12's lintian predates the Standards-Version,
+# the Static-Built-Using field and debian/watch's format; unstable's, which an upload is checked
+# with, knows them and would call an override of them unused (debian/README.source).
 lintian=$(lintian --pedantic -I -E --tag-display-limit 0 "$folder"/*.changes 2>&1 |
-    grep -v -e 'root privileges' -e '^W: wrengate-discovery-tools-dbgsym: unknown-field Static-Built-Using$')
+    grep -v -e 'root privileges' \
+        -e '^W: wrengate-discovery-tools\(-dbgsym\)\?: unknown-field Static-Built-Using$' \
+        -e '^W: wrengate-discovery source: newer-standards-version 4\.7\.4 (current is 4\.6\.2)$' \
+        -e '^W: wrengate-discovery source: missing-debian-watch-file-standard \[debian/watch\]$')
 echo "lintian: ${lintian:-nothing}"
 check "lintian finds no error, warning or pedantic tag" bash -c "! grep -q '^[EWP]:' <<<'$lintian'"
 
