@@ -5,8 +5,13 @@
 # sanitizer builds, short fixed-seed runs of the fuzz targets, and the Windows programs under
 # Wine (after dev, whose Linux tools the Wine lab test talks to). The debug build also builds the
 # benchmarks, for their short smoke runs.
+#   test.sh [--release]   --release also builds the Debian packages a second time elsewhere and
+#                         compares the two byte for byte (the checks labelled "release"), as
+#                         before a release and after a change to what the packages are made of.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+release=no
+[ "${1:-}" = --release ] && release=yes
 scripts/setup.sh --tests
 
 status=0
@@ -21,6 +26,8 @@ for preset in dev asan tsan fuzz windows; do
     # makes, so they take turns.
     jobs=$(nproc)
     [ "$preset" = windows ] && jobs=1
-    ctest --preset "$preset" --output-on-failure --parallel "$jobs" || status=1
+    filter=()
+    [ "$release" = yes ] || filter=(--label-exclude '^release$')
+    ctest --preset "$preset" --output-on-failure --parallel "$jobs" "${filter[@]}" || status=1
 done
 exit $status

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-"""What the lab's AT-SPI checkers share: the checks' output, and finding the window and its list
-of devices on the accessibility bus."""
+"""What the lab's AT-SPI checkers share: the checks' output, their deadlines, and finding the
+window and its list of devices on the accessibility bus."""
+import os
 import time
 
 import pyatspi
@@ -15,6 +16,12 @@ def check(description, passed, seen=""):
     print(("ok: " if passed else "FAILED: ") + description + (f" (saw {seen!r})" if seen else ""),
           flush=True)
     failures += 0 if passed else 1
+
+
+def deadline(seconds):
+    """When a wait of `seconds` gives up: lengthened on a slow or busy machine by WG_WAIT_SCALE,
+    the one setting of every lab wait."""
+    return time.monotonic() + seconds * int(os.environ.get("WG_WAIT_SCALE", "1"))
 
 
 def descendants(node):

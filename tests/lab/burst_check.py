@@ -47,7 +47,7 @@ def socket_memory(pid):
 
 def wait_settled(read, seconds, quiet=1.0):
     """Waits until read() has not changed for `quiet` seconds, at most `seconds`."""
-    deadline = time.monotonic() + seconds
+    deadline = atspi_lab.deadline(seconds)
     last, since = read(), time.monotonic()
     while time.monotonic() < deadline and time.monotonic() - since < quiet:
         time.sleep(0.1)
@@ -65,20 +65,20 @@ def main():
                                env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
     try:
         if mode == "held":
-            deadline = time.monotonic() + 15
+            deadline = atspi_lab.deadline(15)
             while requests_seen(logs) < requests_before + len(logs) and \
                     time.monotonic() < deadline:
                 time.sleep(0.02)
             # The devices answer a moment late; the program takes nothing until they are done.
             program.send_signal(signal.SIGSTOP)
-            deadline = time.monotonic() + 30
+            deadline = atspi_lab.deadline(30)
             while (socket_memory(program.pid) or (0, 0))[1] == 0 and time.monotonic() < deadline:
                 time.sleep(0.05)
             queued = wait_settled(lambda: socket_memory(program.pid), 30)
             check("the burst overflows the stopped program's receive queue",
                   queued is not None and queued[1] > 0, queued)
             program.send_signal(signal.SIGCONT)
-        deadline = time.monotonic() + 30
+        deadline = atspi_lab.deadline(30)
         frame = find_frame(deadline)
         devices = find_list(frame, deadline, rows_at_least=1) if frame else None
         check("the window and its list are on the bus", devices is not None)

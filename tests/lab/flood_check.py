@@ -49,7 +49,7 @@ def rows(devices):
 def wait_rows(devices, done, seconds, every=0.5, stalled=None):
     """Waits until done(row count), at most `seconds`; with `stalled`, also stops once the count
     has not grown for that many seconds."""
-    deadline = time.monotonic() + seconds
+    deadline = atspi_lab.deadline(seconds)
     count, grew = rows(devices), time.monotonic()
     while not done(count) and time.monotonic() < deadline:
         time.sleep(every)
@@ -72,7 +72,7 @@ def main():
     program = subprocess.Popen([program_path],
                                env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
     try:
-        deadline = time.monotonic() + 15
+        deadline = atspi_lab.deadline(15)
         frame = find_frame(deadline)
         devices = find_list(frame, deadline) if frame else None
         check("the window and its list are on the bus", devices is not None)
@@ -96,7 +96,7 @@ def main():
         while running(flood):
             time.sleep(0.05)
         # Replies still on their way would become rows of the new search; let them land first.
-        deadline = time.monotonic() + 10
+        deadline = atspi_lab.deadline(10)
         while not receive_queue_empty() and time.monotonic() < deadline:
             time.sleep(0.05)
         # The list has the focus; the next in the tab order is Refresh, which Enter presses.

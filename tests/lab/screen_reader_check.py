@@ -63,7 +63,7 @@ def main():
     program = subprocess.Popen([sys.argv[1]],
                                env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
     try:
-        deadline = time.monotonic() + 15
+        deadline = atspi_lab.deadline(15)
         frame = find_frame(deadline)
         check("the window is on the bus, named by its caption", frame is not None)
         if frame is None:
@@ -89,7 +89,7 @@ def main():
             ["192.168.100.200", "WrenGate v3.1.0.250"]], names)
         headers = [table.getColumnHeader(column).name for column in range(2)]
         check("the columns are named Host and Version", headers == ["Host", "Version"], headers)
-        described = settled_description(devices, "3 devices", time.monotonic() + 10)
+        described = settled_description(devices, "3 devices", atspi_lab.deadline(10))
         check("the list says how many devices it lists", described == "3 devices", described)
         # The list has the focus at start; the first Down moves to the first row.
         names = focus_names_after(["shift+Tab", "Tab", "Down"])

@@ -33,11 +33,15 @@ xlab_prepare() {
 # managed` runs it). XLAB_SCREEN sets the screen's size.
 xlab_up() {
     local mode=$1
-    local i
-    display=$((100 + RANDOM % 800))
-    while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-    lab_run desk "$work/xvfb.log" Xvfb ":$display" -nolisten tcp -noreset -screen 0 "${XLAB_SCREEN:-800x600x24}"
-    for ((i = 0; i < 100; i++)); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
+    local until=$((SECONDS + $(lab_deadline 30)))
+    # The server takes a free display itself and writes its number once it listens: labs that
+    # run side by side would otherwise race for one number, and the loser talk to the other's.
+    lab_run desk "$work/xvfb.log" bash -c 'exec Xvfb -displayfd 3 "$@" 3>"$0"' "$work/display" \
+        -nolisten tcp -noreset -screen 0 "${XLAB_SCREEN:-800x600x24}"
+    until display=$(cat "$work/display" 2>/dev/null) && [ -n "$display" ]; do
+        [ "$SECONDS" -lt "$until" ] || lab_fail "Xvfb did not start; it printed: $(cat "$work/xvfb.log")"
+        sleep 0.05
+    done
     [ "$mode" = bare ] && return
     lab_run desk "$work/openbox.log" env DISPLAY=":$display" openbox --sm-disable
     wm_takes_windows || lab_fail "openbox frames no window; it printed: $(cat "$work/openbox.log")"
