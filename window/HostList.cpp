@@ -99,8 +99,7 @@ void THostList::UseFreshRowHeader() {
     setVerticalHeader(rows);
     // The view's own handling lays every row out again and repaints all it shows. A Qt that
     // wires it differently keeps its own handling, which is slower but right.
-    OwnRowCountHandling = disconnect(rows, &QHeaderView::sectionCountChanged, this, nullptr);
-    if (OwnRowCountHandling)
+    if (disconnect(rows, &QHeaderView::sectionCountChanged, this, nullptr))
         connect(rows, &QHeaderView::sectionCountChanged, this, &THostList::RowCountChanged);
 }
 

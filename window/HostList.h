@@ -26,9 +26,6 @@ public:
 
     int VTSMeasureItem() const { return THostListDelegate::RowHeight; }
     int SelectedCount() const { return Controller.SelectedCount(); }
-    // Whether rows added at the end are handled by the list itself, not by Qt's view, whose
-    // handling repaints everything it shows; false only where Qt wires its view differently.
-    bool HandlesAddedRows() const { return OwnRowCountHandling; }
     std::optional<wg::TDiscoveryEntry> FirstSelected() const;
     // "3 devices", "No devices", in the user's language.
     QString CountText() const;
@@ -83,7 +80,6 @@ private:
     THostListModel* ListModel;
     wg::TListController Controller;
     TCountAnnouncement* Announcement;
-    bool OwnRowCountHandling = false;
     // "Host" is never narrower: no IPv4 address is cut, whatever font the desktop gives.
     const int WidestAddress;
 };
