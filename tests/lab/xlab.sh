@@ -36,6 +36,7 @@ xlab_up() {
     local until=$((SECONDS + $(lab_deadline 30)))
     # The server takes a free display itself and writes its number once it listens: labs that
     # run side by side would otherwise race for one number, and the loser talk to the other's.
+    # shellcheck disable=SC2016 # the inner shell expands them
     lab_run desk "$work/xvfb.log" bash -c 'exec Xvfb -displayfd 3 "$@" 3>"$0"' "$work/display" \
         -nolisten tcp -noreset -screen 0 "${XLAB_SCREEN:-800x600x24}"
     until display=$(cat "$work/display" 2>/dev/null) && [ -n "$display" ]; do
