@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -57,6 +59,19 @@ TEST(MonitoringReport, PrometheusTextHasEachDeviceOnceWithItsLatestAnswer) {
         "since 1970.\n"
         "# TYPE wrengate_search_timestamp_seconds gauge\n"
         "wrengate_search_timestamp_seconds 1799000000.250\n");
+}
+
+// Round trips as the clock measured them, to the nanosecond: no digits of floating-point error.
+TEST(MonitoringReport, RoundTripsArePrintedAsMeasured) {
+    const std::pair<double, const char*> cases[] = {
+        {2.155546, "0.002155546"}, {0.000001, "0.000000001"}, {1000.0, "1"}, {1234.5, "1.2345"}};
+    for (const auto& [milliseconds, seconds] : cases) {
+        TMonitoringReport report(1);
+        report.Answered(AnswerOf("10.0.0.11", {1, 0, 0, 0}, "eth0", milliseconds));
+        const std::string line =
+            std::string("wrengate_device_rtt_seconds{host=\"10.0.0.11\"} ") + seconds + "\n";
+        EXPECT_NE(report.Prometheus(Searched).find(line), std::string::npos) << line;
+    }
 }
 
 TEST(MonitoringReport, DropsAreLeftOutWhereTheSystemDoesNotCountThem) {

@@ -5,8 +5,7 @@
 #include "ReplyPrinter.h"
 #include "discovery/Endpoint.h"
 
-#include <array>
-#include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -24,10 +23,14 @@ std::string LabelValue(const std::string& text) {
     return quoted + '"';
 }
 
-std::string Number(double value) {
-    std::array<char, 32> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
-    return std::string(text.data(), written.ptr);
+// Seconds to the nanosecond, trailing zeros left out: dividing the milliseconds by 1000 in
+// floating point would print 2.155546 ms as 0.0021555460000000004.
+std::string Seconds(TMilliseconds time) {
+    constexpr long long Billion = 1'000'000'000;
+    const long long nanoseconds = std::llround(time.count() * 1e6);
+    std::string fraction = std::to_string(Billion + nanoseconds % Billion).substr(1);
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    return std::to_string(nanoseconds / Billion) + (fraction.empty() ? "" : "." + fraction);
 }
 
 std::string Family(const char* name, const char* help) {
@@ -62,7 +65,7 @@ std::string TMonitoringReport::Prometheus(std::chrono::system_clock::time_point 
     for (const auto& [host, answer] : Latest)
         if (answer.RoundTrip)
             text += "wrengate_device_rtt_seconds{host=" + LabelValue(host) + "} " +
-                    Number(answer.RoundTrip->count() / 1000) + "\n";
+                    Seconds(*answer.RoundTrip) + "\n";
     if (DroppedAnswers)
         text += Family("wrengate_dropped_answers",
                        "Answers the system dropped in the search, its receive queue full.") +
