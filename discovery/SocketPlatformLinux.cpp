@@ -230,7 +230,7 @@ bool SpreadOverGroup(NativeSocket member, std::size_t members) {
 std::optional<bool> HeldOnlyBy(std::uint16_t port, std::span<const NativeSocket> sockets) {
     std::vector<unsigned long> ours;
     for (const NativeSocket socket : sockets) {
-        struct stat about {};
+        struct stat about = {};
         if (::fstat(socket, &about) != 0)
             return std::nullopt;
         ours.push_back(about.st_ino);

@@ -21,7 +21,7 @@ if [ "${1:-}" = --tests ]; then
         qt6ct at-spi2-core python3-pyatspi dbus-bin orca speech-dispatcher
         desktop-file-utils appstream lintian man-db shellcheck bash-completion reuse licensecheck
         librsvg2-bin icoutils
-        autopkgtest mmdebstrap clang-tidy
+        autopkgtest mmdebstrap clang-tidy clang-format
         clang libclang-rt-dev zip
         g++-mingw-w64-x86-64-posix wine64 fonts-wine nsis wixl msitools uuid-runtime
     )

@@ -13,7 +13,9 @@ done
 status=0
 # REUSE.toml is read since reuse 3.0; an older one (Debian 12's) lints a copy of the tree with the
 # same annotations in the .reuse/dep5 it reads.
-if reuse --version | awk '{exit !($2 + 0 < 3)}'; then
+# "reuse 1.1.2" (Debian 12), "reuse, version 5.0.2" (Debian 13)
+major=$(reuse --version | grep -oE '[0-9]+\.[0-9]+' | head -n 1)
+if [ "${major%%.*}" -lt 3 ]; then
     copy=$(mktemp -d)
     git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$copy"
     mkdir "$copy/.reuse"

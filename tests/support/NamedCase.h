@@ -3,16 +3,17 @@
 #pragma once
 
 #include <ostream>
+#include <type_traits>
 
 namespace wgtest {
 
 // A table's row shows as its Name in test lists. A test file's rows find this through
 // `using wgtest::PrintTo;` in their own namespace.
+// Constrained, so that it is chosen over GoogleTest's own template.
 template <typename TRow>
-requires requires(const TRow& row, std::ostream& out) {
-    out << row.Name;
-}
-void PrintTo(const TRow& row, std::ostream* out) {
+concept NamedRow = std::is_member_object_pointer_v<decltype(&TRow::Name)>;
+
+template <NamedRow TRow> void PrintTo(const TRow& row, std::ostream* out) {
     *out << row.Name;
 }
 

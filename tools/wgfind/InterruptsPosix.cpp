@@ -28,13 +28,13 @@ private:
 } // namespace
 
 void CatchInterrupts() {
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = RecordInterrupt;
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a write blocked on a reader that does not read returns, and the program ends.
     action.sa_flags = 0;
     for (const int signal : {SIGINT, SIGTERM}) {
-        struct sigaction inherited {};
+        struct sigaction inherited = {};
         sigaction(signal, nullptr, &inherited);
         // A shell starts background jobs with these ignored; they are to stay out of the job's way.
         if (inherited.sa_handler != SIG_IGN)
