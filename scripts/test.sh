@@ -21,11 +21,9 @@ for preset in dev asan tsan fuzz windows; do
     [ "$preset" = dev ] && options=(-DWG_BUILD_BENCHMARKS=ON)
     cmake --preset "$preset" "${options[@]}" >/dev/null
     cmake --build --preset "$preset"
-    # Tests that share nothing run side by side; those that use the machine (labs, packages)
-    # are marked to run alone. Under Wine the programs share one prefix, which the first start
-    # makes, so they take turns.
+    # Tests that share nothing run side by side; the few that measure the machine are marked to
+    # run alone, and those that share a resource take turns on it.
     jobs=$(nproc)
-    [ "$preset" = windows ] && jobs=1
     filter=()
     [ "$release" = yes ] || filter=(--label-exclude '^release$')
     ctest --preset "$preset" --output-on-failure --parallel "$jobs" "${filter[@]}" || status=1
