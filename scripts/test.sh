@@ -22,8 +22,9 @@ for preset in dev asan tsan fuzz windows; do
     cmake --preset "$preset" "${options[@]}" >/dev/null
     cmake --build --preset "$preset"
     # Tests that share nothing run side by side; the few that measure the machine are marked to
-    # run alone, and those that share a resource take turns on it.
-    jobs=$(nproc)
+    # run alone, and those that share a resource take turns on it. Most tests wait on timeouts,
+    # devices and windows far more than they compute, so twice as many as there are cores.
+    jobs=$(($(nproc) * 2))
     filter=()
     [ "$release" = yes ] || filter=(--label-exclude '^release$')
     ctest --preset "$preset" --output-on-failure --parallel "$jobs" "${filter[@]}" || status=1
