@@ -10,23 +10,43 @@
 #                         before a release and after a change to what the packages are made of.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-release=no
-[ "${1:-}" = --release ] && release=yes
+excluded='^(alone|release)$'
+[ "${1:-}" = --release ] && excluded='^alone$'
 scripts/setup.sh --tests
 
+# Most tests wait on timeouts, devices and windows far more than they compute, so each build runs
+# twice as many side by side as there are cores, and two lines of builds run at once: dev then
+# windows, and the sanitizer and fuzz builds. Tests that share something take turns on it
+# (RESOURCE_LOCK); those that measure what the machine can take (label "alone") run at the end,
+# one at a time.
+jobs=$(($(nproc) * 2))
+line_of_builds() {
+    local preset status=0 options
+    for preset; do
+        echo "=== $preset"
+        options=()
+        [ "$preset" = dev ] && options=(-DWG_BUILD_BENCHMARKS=ON)
+        cmake --preset "$preset" "${options[@]}" >/dev/null &&
+            cmake --build --preset "$preset" &&
+            ctest --preset "$preset" --output-on-failure --parallel "$jobs" \
+                --label-exclude "$excluded" || status=1
+    done
+    return "$status"
+}
+mkdir -p build
+echo "=== dev and windows, beside asan, tsan and fuzz (build/tests-*.log)"
+line_of_builds dev windows >build/tests-dev-windows.log 2>&1 &
+first=$!
+line_of_builds asan tsan fuzz >build/tests-sanitizers.log 2>&1 &
+second=$!
 status=0
+wait "$first" || status=1
+wait "$second" || status=1
+cat build/tests-dev-windows.log build/tests-sanitizers.log
+
 for preset in dev asan tsan fuzz windows; do
-    echo "=== $preset"
-    options=()
-    [ "$preset" = dev ] && options=(-DWG_BUILD_BENCHMARKS=ON)
-    cmake --preset "$preset" "${options[@]}" >/dev/null
-    cmake --build --preset "$preset"
-    # Tests that share nothing run side by side; the few that measure the machine are marked to
-    # run alone, and those that share a resource take turns on it. Most tests wait on timeouts,
-    # devices and windows far more than they compute, so twice as many as there are cores.
-    jobs=$(($(nproc) * 2))
-    filter=()
-    [ "$release" = yes ] || filter=(--label-exclude '^release$')
-    ctest --preset "$preset" --output-on-failure --parallel "$jobs" "${filter[@]}" || status=1
+    echo "=== $preset, alone"
+    ctest --preset "$preset" --output-on-failure --label-regex '^alone$' --no-tests=ignore ||
+        status=1
 done
-exit $status
+exit "$status"
