@@ -15,34 +15,42 @@ excluded='^(alone|release)$'
 scripts/setup.sh --tests
 
 # Most tests wait on timeouts, devices and windows far more than they compute, so each build runs
-# twice as many side by side as there are cores, and two lines of builds run at once: dev then
-# windows, and the sanitizer and fuzz builds. Tests that share something take turns on it
-# (RESOURCE_LOCK); those that measure what the machine can take (label "alone") run at the end,
-# one at a time.
+# twice as many side by side as there are cores, and the dev build's tests (the longest, with the
+# package build and its DEP-8 run) run beside the other builds, one after another: asan, tsan,
+# fuzz, and windows, whose lab talks to dev's Linux tools. Tests that share something take turns
+# on it (RESOURCE_LOCK); those that measure what the machine can take (label "alone") run at the
+# end, one at a time.
 jobs=$(($(nproc) * 2))
-line_of_builds() {
-    local preset status=0 options
-    for preset; do
+configure_and_build() {
+    local options=()
+    [ "$1" = dev ] && options=(-DWG_BUILD_BENCHMARKS=ON)
+    cmake --preset "$1" "${options[@]}" >/dev/null && cmake --build --preset "$1"
+}
+run_tests() {
+    ctest --preset "$1" --output-on-failure --parallel "$jobs" --label-exclude "$excluded"
+}
+other_builds() {
+    local preset status=0
+    for preset in asan tsan fuzz windows; do
         echo "=== $preset"
-        options=()
-        [ "$preset" = dev ] && options=(-DWG_BUILD_BENCHMARKS=ON)
-        cmake --preset "$preset" "${options[@]}" >/dev/null &&
-            cmake --build --preset "$preset" &&
-            ctest --preset "$preset" --output-on-failure --parallel "$jobs" \
-                --label-exclude "$excluded" || status=1
+        { configure_and_build "$preset" && run_tests "$preset"; } || status=1
     done
     return "$status"
 }
-mkdir -p build
-echo "=== dev and windows, beside asan, tsan and fuzz (build/tests-*.log)"
-line_of_builds dev windows >build/tests-dev-windows.log 2>&1 &
-first=$!
-line_of_builds asan tsan fuzz >build/tests-sanitizers.log 2>&1 &
-second=$!
 status=0
-wait "$first" || status=1
-wait "$second" || status=1
-cat build/tests-dev-windows.log build/tests-sanitizers.log
+mkdir -p build && rm -f build/tests-dev.log build/tests-other-builds.log
+echo "=== dev"
+if configure_and_build dev; then
+    echo "=== the dev build's tests, beside the other builds (build/tests-*.log)"
+    run_tests dev >build/tests-dev.log 2>&1 &
+    dev_tests=$!
+else
+    status=1
+    dev_tests=
+fi
+other_builds >build/tests-other-builds.log 2>&1 || status=1
+[ -z "$dev_tests" ] || wait "$dev_tests" || status=1
+cat build/tests-dev.log build/tests-other-builds.log 2>/dev/null
 
 for preset in dev asan tsan fuzz windows; do
     echo "=== $preset, alone"
