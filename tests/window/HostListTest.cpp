@@ -180,24 +180,31 @@ private slots:
     }
 
     void versionTakesTheRestAndNeverLessThanTen_data() {
-        QTest::addColumn<int>("listWidth");
+        QTest::addColumn<int>("rowWidth");
         QTest::addColumn<bool>("hostFirst");
-        QTest::newRow("design size") << 434 << true;
-        QTest::newRow("wider") << 800 << true;
-        QTest::newRow("narrower than the columns") << 60 << true;
-        QTest::newRow("after moving Version first") << 600 << false;
+        QTest::addColumn<int>("besideHost150");
+        QTest::addColumn<int>("besideHost200");
+        QTest::newRow("design size") << 434 << true << 284 << 234;
+        QTest::newRow("wider") << 800 << true << 650 << 600;
+        QTest::newRow("narrower than the columns") << 60 << true << 10 << 10;
+        QTest::newRow("just wider than Host") << 205 << true << 55 << 10;
+        QTest::newRow("after moving Version first") << 600 << false << 450 << 400;
     }
 
     void versionTakesTheRestAndNeverLessThanTen() {
-        QFETCH(int, listWidth);
+        QFETCH(int, rowWidth);
         QFETCH(bool, hostFirst);
+        QFETCH(int, besideHost150);
+        QFETCH(int, besideHost200);
         if (!hostFirst)
             List->horizontalHeader()->moveSection(1, 0);
-        List->resize(listWidth, 225);
-        const int expected = std::max(10, List->viewport()->width() - HostWidth());
-        QTRY_COMPARE(VersionWidth(), expected);
         List->horizontalHeader()->resizeSection(THostListModel::HostColumn, 150);
-        QCOMPARE(VersionWidth(), std::max(10, List->viewport()->width() - 150));
+        const int frame = List->width() - List->viewport()->width();
+        List->resize(frame + rowWidth, 225);
+        QTRY_COMPARE(List->viewport()->width(), rowWidth);
+        QTRY_COMPARE(VersionWidth(), besideHost150);
+        List->horizontalHeader()->resizeSection(THostListModel::HostColumn, 200);
+        QCOMPARE(VersionWidth(), besideHost200);
     }
 
     void noAddressIsCutAtStart_data() {
