@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
-#include "CommandLine.h"
+#include "Output.h"
 #include "discovery/SocketError.h"
 
 #include <gtest/gtest.h>

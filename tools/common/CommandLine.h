@@ -2,27 +2,20 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #pragma once
 
+#include "Output.h"
+
 #include "discovery/Endpoint.h"
-#include "discovery/SocketError.h"
 
 #include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace wg::cli {
-
-// Exit status for a command line that cannot be understood, and for output that cannot be
-// written, as for any other error.
-inline constexpr int UsageStatus = 2;
-
-// Bytes written as two hex digits each, in the tools' output.
-inline constexpr std::string_view HexDigits = "0123456789abcdef";
 
 // A parser with the tools' shared conventions: -h/--help with the usage line first,
 // -V/--version and a footer.
@@ -71,18 +64,6 @@ using TUsageErrorTeller = std::function<int(const std::string& error)>;
 // when they cannot be written; a usage error is one line and a pointer to --help on standard
 // error, with UsageStatus, unless `tell` tells it. Nothing when the program goes on.
 std::optional<int> Parse(CLI::App& app, int argc, char** argv, const TUsageErrorTeller& tell = {});
-
-// Writes the text to the output (standard output unless a test gives its own) at once. False,
-// after saying on standard error what could not be written and why, when that failed.
-bool WriteOutput(const std::string& program, const std::string& what, const std::string& text,
-                 std::ostream& out = std::cout);
-
-// A message as one line for the terminal: its line breaks become spaces.
-std::string OneLine(const std::string& message);
-
-// A socket error as one line; where the project's table has no description for the system's
-// code, the system's own text stands in, so that no error ends in an empty line.
-std::string OneLine(const ESocketError& error);
 
 // Four numbers from 0 to 255 joined by dots, an address or a version, which is written as one;
 // throws CLI::ValidationError naming the option otherwise.

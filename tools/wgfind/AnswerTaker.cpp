@@ -2,13 +2,13 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "AnswerTaker.h"
 
-#include "CommandLine.h"
 #include "DroppedAnswers.h"
 #include "ExitStatus.h"
 #include "Interrupts.h"
 #include "LocalTime.h"
 #include "MonitoringCheck.h"
 #include "MonitoringReport.h"
+#include "Output.h"
 #include "Presence.h"
 #include "ReplyPrinter.h"
 #include "ReportFile.h"

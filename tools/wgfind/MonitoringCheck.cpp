@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "MonitoringCheck.h"
 
-#include "CommandLine.h"
+#include "Output.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "ReplyPrinter.h"
 
-#include "CommandLine.h"
+#include "Output.h"
 
 #include <array>
 #include <charconv>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "RequestSender.h"
 
-#include "CommandLine.h"
+#include "Output.h"
 #include "RequestPlan.h"
 #include "RequestSchedule.h"
 #include "SendHealth.h"

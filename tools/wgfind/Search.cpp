@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 WrenGate Discovery developers
 #include "Search.h"
 
-#include "CommandLine.h"
 #include "Interrupts.h"
+#include "Output.h"
 #include "discovery/NetworkInterfaces.h"
 #include "discovery/SocketError.h"
 

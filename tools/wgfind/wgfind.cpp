@@ -3,12 +3,12 @@
 // Finds the devices on the command line: the same request and the same rule for answers as the
 // window, for scripts and machines without a desktop.
 
-#include "CommandLine.h"
 #include "Diagnosis.h"
 #include "ExitStatus.h"
 #include "FindOptions.h"
 #include "Interrupts.h"
 #include "MonitoringCheck.h"
+#include "Output.h"
 #include "Search.h"
 #include "StandardStreams.h"
 #include "TimestampedLines.h"
