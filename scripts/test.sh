@@ -22,17 +22,10 @@ scripts/setup.sh --tests
 # one at a time.
 jobs=$(($(nproc) * 2))
 presets=(dev asan windows tsan fuzz)
-# The builds after dev's compile at a lower priority than the tests beside them, so that the
-# longest chain (the package build, then its DEP-8 run) is not held up and the tests' waits keep
-# their pace.
 configure_and_build() {
-    local options=() build=(cmake --build --preset "$1")
-    if [ "$1" = dev ]; then
-        options=(-DWG_BUILD_BENCHMARKS=ON)
-    else
-        build=(nice -n 10 "${build[@]}")
-    fi
-    cmake --preset "$1" "${options[@]}" >/dev/null && "${build[@]}"
+    local options=()
+    [ "$1" = dev ] && options=(-DWG_BUILD_BENCHMARKS=ON)
+    cmake --preset "$1" "${options[@]}" >/dev/null && cmake --build --preset "$1"
 }
 run_tests() {
     ctest --preset "$1" --output-on-failure --parallel "$jobs" --label-exclude "$excluded"
