@@ -47,9 +47,11 @@ done
 for tester in "${testers[@]}"; do
     wait "$tester" || status=1
 done
+# A build that failed has no tests' log.
 for preset in "${presets[@]}"; do
+    [ -f "build/tests-$preset.log" ] || continue
     echo "=== $preset's tests"
-    cat "build/tests-$preset.log" 2>/dev/null
+    cat "build/tests-$preset.log"
 done
 
 for preset in "${presets[@]}"; do
