@@ -155,7 +155,18 @@ Section "Uninstall"
     Delete "$INSTDIR\wgsim.exe"
     Delete "$INSTDIR\LICENSE.txt"
     Delete "$INSTDIR\README.txt"
-    Delete "$INSTDIR\Uninstall.exe"
+    ; This runs from a copy of the uninstaller, which may delete the original only once that has
+    ; ended: on a busy machine it may not have yet. Thirty seconds at most.
+    StrCpy $2 0
+    ${Do}
+        ClearErrors
+        Delete "$INSTDIR\Uninstall.exe"
+        ${IfNot} ${Errors}
+            ${ExitDo}
+        ${EndIf}
+        Sleep 100
+        IntOp $2 $2 + 1
+    ${LoopUntil} $2 >= 300
     RMDir "$INSTDIR"
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd

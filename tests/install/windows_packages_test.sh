@@ -75,7 +75,8 @@ uninstall() {
     wine_quiet "$program" ${quiet#\"*\" }
 }
 uninstall "$key"
-check "its quiet uninstall removes every file" test ! -e "$user_dir"
+check "its quiet uninstall removes every file" test ! -e "$user_dir" ||
+    find "$user_dir" -mindepth 1 -printf '    left: %P\n'
 check "the Start-menu entry" test ! -e "$user_menu"
 check "and the Apps & features entry" test -z "$(value "$key" DisplayName)"
 check "the folder was not put on PATH, unless asked" test -z "$(value 'HKCU\Environment' Path)"
