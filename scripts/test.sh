@@ -15,13 +15,12 @@ excluded='^(alone|release)$'
 scripts/setup.sh --tests
 
 # Most tests wait on timeouts, devices and windows far more than they compute, so each build runs
-# twice as many side by side as there are cores, and each build's tests run while the next builds
-# compile: dev's (the longest, with the package build and its DEP-8 run), asan's, windows' (whose
-# lab talks to dev's Linux tools), tsan's and fuzz's. Tests that share something take turns on it
-# (RESOURCE_LOCK); those that measure what the machine can take (label "alone") run at the end,
-# one at a time.
+# twice as many side by side as there are cores, and the dev build's tests (the longest, with the
+# package build and its DEP-8 run) run beside the other builds, one after another: asan, tsan,
+# fuzz, and windows, whose lab talks to dev's Linux tools. Tests that share something take turns
+# on it (RESOURCE_LOCK); those that measure what the machine can take (label "alone") run at the
+# end, one at a time.
 jobs=$(($(nproc) * 2))
-presets=(dev asan windows tsan fuzz)
 # A build compiles as many files at once as there are cores, not ninja's two more: beside the
 # tests, more only takes processor time from them, the package build among them, which the DEP-8
 # run waits for.
@@ -34,31 +33,33 @@ configure_and_build() {
 run_tests() {
     ctest --preset "$1" --output-on-failure --parallel "$jobs" --label-exclude "$excluded"
 }
+other_builds() {
+    local preset status=0
+    for preset in asan tsan fuzz windows; do
+        echo "=== $preset"
+        { configure_and_build "$preset" && run_tests "$preset"; } || status=1
+    done
+    return "$status"
+}
 status=0
-mkdir -p build
-testers=()
-for preset in "${presets[@]}"; do
-    rm -f "build/tests-$preset.log"
-    echo "=== $preset"
-    if configure_and_build "$preset"; then
-        echo "=== $preset's tests, beside what follows (build/tests-$preset.log)"
-        run_tests "$preset" >"build/tests-$preset.log" 2>&1 &
-        testers+=($!)
-    else
-        status=1
-    fi
-done
-for tester in "${testers[@]}"; do
-    wait "$tester" || status=1
-done
-# A build that failed has no tests' log.
-for preset in "${presets[@]}"; do
-    [ -f "build/tests-$preset.log" ] || continue
-    echo "=== $preset's tests"
-    cat "build/tests-$preset.log"
+mkdir -p build && rm -f build/tests-dev.log build/tests-other-builds.log
+echo "=== dev"
+if configure_and_build dev; then
+    echo "=== the dev build's tests, beside the other builds (build/tests-*.log)"
+    run_tests dev >build/tests-dev.log 2>&1 &
+    dev_tests=$!
+else
+    status=1
+    dev_tests=
+fi
+other_builds >build/tests-other-builds.log 2>&1 || status=1
+[ -z "$dev_tests" ] || wait "$dev_tests" || status=1
+# The dev build's tests have no log where it failed.
+for log in build/tests-dev.log build/tests-other-builds.log; do
+    [ ! -f "$log" ] || cat "$log"
 done
 
-for preset in "${presets[@]}"; do
+for preset in dev asan tsan fuzz windows; do
     echo "=== $preset, alone"
     ctest --preset "$preset" --output-on-failure --label-regex '^alone$' --no-tests=ignore ||
         status=1
