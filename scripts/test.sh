@@ -21,14 +21,10 @@ scripts/setup.sh --tests
 # on it (RESOURCE_LOCK); those that measure what the machine can take (label "alone") run at the
 # end, one at a time.
 jobs=$(($(nproc) * 2))
-# A build compiles as many files at once as there are cores, not ninja's two more: beside the
-# tests, more only takes processor time from them, the package build among them, which the DEP-8
-# run waits for.
 configure_and_build() {
     local options=()
     [ "$1" = dev ] && options=(-DWG_BUILD_BENCHMARKS=ON)
-    cmake --preset "$1" "${options[@]}" >/dev/null &&
-        cmake --build --preset "$1" --parallel "$(nproc)"
+    cmake --preset "$1" "${options[@]}" >/dev/null && cmake --build --preset "$1"
 }
 run_tests() {
     ctest --preset "$1" --output-on-failure --parallel "$jobs" --label-exclude "$excluded"
