@@ -281,16 +281,23 @@ ip netns exec "$(lab_ns desk)" env --default-signal=INT ASAN_OPTIONS=quarantine_
     "$wgfind" --timeout 60 >"$work/stuck" 2>"$work/stuck.err" &
 finder=$!
 lab_wait_lines "$work/flood.log" '^request from ' 1
+# The most it held in seconds 5 to 7 and in 8 to 10: a sanitized allocator's memory dips and
+# comes back by megabytes as it recycles, so one reading alone can be low.
+settled=0 last=0
 for ((i = 1; i <= 10; i++)); do
     sleep 1
     rss=$(awk '/^VmRSS/ {print $2}' "/proc/$finder/status")
-    [ "$i" = 7 ] && settled=$rss
+    if ((i >= 8 && rss > last)); then
+        last=$rss
+    elif ((i >= 5 && i < 8 && rss > settled)); then
+        settled=$rss
+    fi
     echo "wgfind under a flood with a reader that does not read: ${rss} kB after $i s"
 done
 # Once the answers waiting for the output reach their bound, the memory stops growing (an
 # unbounded queue grew by some 40 MB a second here).
-check "its memory stays bounded (${settled} kB after 7 s, ${rss} kB after 10 s)" \
-    test $((rss - settled)) -lt 8192
+check "its memory stays bounded (at most ${settled} kB in seconds 5 to 7, ${last} kB in 8 to 10)" \
+    test $((last - settled)) -lt 8192
 interrupt_ends "$finder" "Ctrl+C ends it while its output is blocked"
 check "and it says how many answers it dropped" grep -q 'answers were dropped' "$work/stuck.err"
 kill "$reader"
