@@ -16,10 +16,11 @@ scripts/setup.sh --tests
 
 # Most tests wait on timeouts, devices and windows far more than they compute, so each build runs
 # twice as many side by side as there are cores, and the dev build's tests (the longest, with the
-# package build and its DEP-8 run) run beside the other builds, one after another: asan, tsan,
-# fuzz, and windows, whose lab talks to dev's Linux tools. Tests that share something take turns
-# on it (RESOURCE_LOCK); those that measure what the machine can take (label "alone") run at the
-# end, one at a time.
+# package build and its DEP-8 run) run beside the other builds, one after another: windows,
+# whose lab talks to dev's Linux tools, then asan, tsan and fuzz. The Windows tests, the longest
+# after dev's and waiting the most (Wine), thus run while dev's keep the cores busy, not alone
+# at the end. Tests that share something take turns on it (RESOURCE_LOCK); those that measure
+# what the machine can take (label "alone") run at the end, one at a time.
 jobs=$(($(nproc) * 2))
 configure_and_build() {
     local options=()
@@ -31,7 +32,7 @@ run_tests() {
 }
 other_builds() {
     local preset status=0
-    for preset in asan tsan fuzz windows; do
+    for preset in windows asan tsan fuzz; do
         echo "=== $preset"
         { configure_and_build "$preset" && run_tests "$preset"; } || status=1
     done
