@@ -22,10 +22,19 @@ scripts/setup.sh --tests
 # at the end. Tests that share something take turns on it (RESOURCE_LOCK); those that measure
 # what the machine can take (label "alone") run at the end, one at a time.
 jobs=$(($(nproc) * 2))
+# The builds after dev's compile at a lower priority than the tests beside them, so that the
+# longest chain (the package build, then its DEP-8 run) is not held up and the builds take the
+# time the tests spend waiting. Nice sets the order within this command only where the kernel
+# groups processes by session (Debian's default): against another session's work the whole
+# command stands as one.
 configure_and_build() {
-    local options=()
-    [ "$1" = dev ] && options=(-DWG_BUILD_BENCHMARKS=ON)
-    cmake --preset "$1" "${options[@]}" >/dev/null && cmake --build --preset "$1"
+    local options=() build=(cmake --build --preset "$1")
+    if [ "$1" = dev ]; then
+        options=(-DWG_BUILD_BENCHMARKS=ON)
+    else
+        build=(nice -n 10 "${build[@]}")
+    fi
+    cmake --preset "$1" "${options[@]}" >/dev/null && "${build[@]}"
 }
 run_tests() {
     ctest --preset "$1" --output-on-failure --parallel "$jobs" --label-exclude "$excluded"
